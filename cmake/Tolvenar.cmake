@@ -1,0 +1,51 @@
+# Compiler settings shared by every target, and the helpers the folders use.
+
+add_library(tolvenar_options INTERFACE)
+target_compile_options(tolvenar_options INTERFACE
+    -Wall -Wextra -Wno-unused-parameter
+    # GCC 12 reports reads through list elements that may be null as overreads
+    # of a zero-sized region even where the index was checked.
+    -Wno-stringop-overread
+    $<$<BOOL:${TOLVENAR_WERROR}>:-Werror>)
+target_include_directories(tolvenar_options INTERFACE ${PROJECT_SOURCE_DIR})
+
+if(WIN32)
+    # printf-family formatting like the native C library, so display texts match.
+    target_compile_definitions(tolvenar_options INTERFACE
+        __USE_MINGW_ANSI_STDIO=1 WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601)
+    target_link_options(tolvenar_options INTERFACE -static -static-libgcc -static-libstdc++)
+    if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+        # SSE2 doubles: the 32-bit build rounds like the 64-bit and native ones.
+        target_compile_options(tolvenar_options INTERFACE -msse2 -mfpmath=sse)
+    endif()
+endif()
+
+if(TOLVENAR_SANITIZE)
+    target_compile_options(tolvenar_options INTERFACE
+        -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all)
+    target_link_options(tolvenar_options INTERFACE -fsanitize=address,undefined)
+endif()
+
+# tolvenar_library(name SOURCES ... LIBS ...)
+function(tolvenar_library name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    add_library(${name} STATIC ${ARG_SOURCES})
+    target_link_libraries(${name} PUBLIC tolvenar_options ${ARG_LIBS})
+endfunction()
+
+# tolvenar_test(name SOURCES ... LIBS ...): one gtest program, one ctest entry.
+# The cross builds run it under Wine through CMAKE_CROSSCOMPILING_EMULATOR.
+function(tolvenar_test name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE tolvenar_options ${ARG_LIBS} tolvenar_gtest_main)
+    add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
+    set_tests_properties(${name} PROPERTIES TIMEOUT 600)
+endfunction()
+
+# tolvenar_benchmark(name SOURCES ... LIBS ...)
+function(tolvenar_benchmark name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE tolvenar_options ${ARG_LIBS} benchmark::benchmark_main)
+endfunction()

@@ -1,0 +1,14 @@
+#pragma once
+// Anti-denormal noise: adds to every sample a value of magnitude 6.78e-21 to
+// 1.35e-20 with random sign, from one 32-bit generator shared by the whole
+// module (state = state * 1234567 + 890123, starting at 1). Audio thread.
+
+#include <cstdint>
+
+void AddDenormalNoise(double* buffer, int32_t frames);
+
+// The noise value that follows a given generator state (exposed for tests).
+float DenormalNoiseFromState(uint32_t state);
+
+// Restarts the module-wide generator at 1 (tests only).
+void ResetDenormalNoise();

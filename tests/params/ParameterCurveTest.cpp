@@ -1,0 +1,110 @@
+// Curve points: a table of (position, value) pairs that replaces the law.
+
+#include <limits>
+
+#include <gtest/gtest.h>
+
+#include "core/IFxParameter.h"
+#include "tests/params/ParamTestSupport.h"
+
+namespace {
+
+using P = IFxParameter;
+
+class ParameterCurve : public ::testing::Test {
+protected:
+    void SetUp() override {
+        DefineParam(param, P::kTypeDouble, P::kShapeByType, 0, 100, 0.1);
+        param.SetUseCurve(true);
+        // Listed out of order on purpose: the curve keeps itself sorted by x.
+        param.AddCurvePoint(1.0, 100.0);
+        param.AddCurvePoint(0.0, 0.0);
+        param.AddCurvePoint(0.5, 10.0);
+    }
+    P param;
+};
+
+TEST_F(ParameterCurve, InterpolatesBetweenPointsInBothDirections) {
+    const struct {
+        double position, value;
+    } cases[] = {{0.0, 0.0}, {0.25, 5.0}, {0.5, 10.0}, {0.75, 55.0}, {1.0, 100.0}};
+    for (const auto& c : cases) {
+        EXPECT_DOUBLE_EQ(c.value, param.CurveValueAt(c.position)) << c.position;
+        EXPECT_DOUBLE_EQ(c.position, param.CurvePositionOf(c.value)) << c.value;
+    }
+    EXPECT_EQ(10.0, param.CurveValueAt(0.5));  // exactly the point, not an interpolation
+    EXPECT_EQ(3, param.NumCurvePoints());
+}
+
+TEST_F(ParameterCurve, OutsideThePointsGivesTheNearestEnd) {
+    EXPECT_EQ(0.0, param.CurveValueAt(-0.5));
+    EXPECT_EQ(100.0, param.CurveValueAt(1.5));
+    EXPECT_EQ(0.0, param.CurvePositionOf(-20.0));
+    EXPECT_EQ(1.0, param.CurvePositionOf(500.0));
+}
+
+TEST_F(ParameterCurve, ReplacesTheLawOfADoubleParameter) {
+    param.SetFromNormalized(0.75);
+    EXPECT_DOUBLE_EQ(55.0, param.Value());
+    EXPECT_DOUBLE_EQ(0.75, param.AsNormalized(55.0));
+    // Positions and values from outside are limited first.
+    param.SetFromNormalized(3.0);
+    EXPECT_EQ(100.0, param.Value());
+    param.SetFromNormalized(-3.0);
+    EXPECT_EQ(0.0, param.Value());
+    EXPECT_EQ(1.0, param.AsNormalized(1000.0));
+}
+
+TEST_F(ParameterCurve, AnIntParameterUsesTheCurveForItsPosition) {
+    P steps;
+    DefineParam(steps, P::kTypeInt, P::kShapeByType, 0, 100);
+    steps.SetUseCurve(true);
+    steps.AddCurvePoint(0.0, 0.0);
+    steps.AddCurvePoint(0.5, 10.0);
+    steps.AddCurvePoint(1.0, 100.0);
+    EXPECT_DOUBLE_EQ(0.75, steps.AsNormalized(55.0));
+    steps.SetFromNormalized(0.75);  // the forward rule of ints stays linear
+    EXPECT_EQ(75.0, steps.Value());
+}
+
+TEST(ParameterCurveFewPoints, FewerThanTwoPointsGiveMinusOne) {
+    P param;
+    EXPECT_EQ(-1.0, param.CurveValueAt(0.5));
+    param.AddCurvePoint(0.5, 3.0);
+    for (double x : {0.0, 0.5, 1.0}) {
+        EXPECT_EQ(-1.0, param.CurveValueAt(x));
+        EXPECT_EQ(-1.0, param.CurvePositionOf(x));
+    }
+}
+
+TEST(ParameterCurveFewPoints, AParameterWithoutAUsableCurveKeepsItsLinearLaw) {
+    P param;
+    DefineParam(param, P::kTypeDouble, P::kShapeByType, 0, 10, 0.1);
+    param.SetUseCurve(true);  // a layout "values" element without points
+    param.SetFromNormalized(0.5);
+    EXPECT_EQ(5.0, param.Value());
+    EXPECT_EQ(0.25, param.AsNormalized(2.5));
+}
+
+TEST(ParameterCurveOrder, EqualPositionsGoBeforeTheExistingPoint) {
+    P param;
+    param.AddCurvePoint(0.0, 0.0);
+    param.AddCurvePoint(1.0, 10.0);
+    param.AddCurvePoint(1.0, 20.0);  // goes before (1, 10)
+    EXPECT_EQ(20.0, param.CurveValueAt(1.0));
+    EXPECT_EQ(10.0, param.CurveValueAt(5.0));  // the last point is (1, 10)
+}
+
+TEST(ParameterCurveOrder, PointsThatAreNotNumbersAreIgnored) {
+    P param;
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    param.AddCurvePoint(0.0, 0.0);
+    param.AddCurvePoint(nan, 5.0);
+    param.AddCurvePoint(0.5, std::numeric_limits<double>::infinity());
+    param.AddCurvePoint(1.0, 10.0);
+    EXPECT_EQ(2, param.NumCurvePoints());
+    EXPECT_DOUBLE_EQ(5.0, param.CurveValueAt(0.5));
+    EXPECT_EQ(-1.0, param.CurveValueAt(nan));
+}
+
+}  // namespace
