@@ -1,6 +1,7 @@
 // The plug-in base: identity, configurations, the editor road and defaults.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 
 #include "core/IFxBase.h"
@@ -142,6 +143,31 @@ TEST(PlugBase, MappingClientAnswers) {
     EXPECT_EQ(plug.ParamStepKind(0), 0);  // a blank parameter
     EXPECT_EQ(plug.ParamStepKind(-1), 0);
     EXPECT_EQ(plug.ReadParam(9, text), 0.0f);
+}
+
+}  // namespace
+
+#include "tests/support/TestThread.h"
+
+namespace {
+
+// ResetProcessing and ActiveChanged return only after a block that another
+// thread runs under the instance lock has finished.
+TEST(PlugBase, ResetProcessingWaitsForARunningBlock) {
+    TestPlug plug;
+    std::atomic<bool> blockDone{false};
+    std::atomic<bool> blockStarted{false};
+    TestThread audio([&] {
+        ILockGuard guard(plug.InstanceLock());
+        blockStarted = true;
+        TestThread::SleepMs(100);
+        blockDone = true;
+    });
+    while (!blockStarted) TestThread::SleepMs(1);
+    plug.ResetProcessing();
+    EXPECT_TRUE(blockDone);
+    plug.ActiveChanged(true);
+    audio.Join();
 }
 
 }  // namespace

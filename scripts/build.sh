@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Sets up a fresh Debian 12 machine (scripts/setup.sh) and builds all three
+# builds; the deliverables and the resource folder are gathered in dist/.
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+cd "$root"
+jobs=$(nproc 2>/dev/null || echo 2)
+
+bash scripts/setup.sh
+
+for build in native win32 win64; do
+    echo "[build] $build"
+    cmake --preset "$build" >/dev/null
+    cmake --build --preset "$build" -j "$jobs"
+done
+
+rm -rf dist
+mkdir -p dist
+for build in win32 win64; do
+    cmake --install "build/$build" --prefix "dist/$build" >/dev/null
+done
+if [ -d resources ]; then
+    mkdir -p dist/Resources
+    find resources -maxdepth 1 -type f \( -name '*.xml' -o -name '*.png' \) -exec cp {} dist/Resources/ \;
+fi
+echo "[build] deliverables in dist/:"
+(cd dist && find . -type f | sort | sed 's/^\.\//  /')

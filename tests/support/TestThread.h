@@ -1,0 +1,57 @@
+#pragma once
+// A plain thread for tests in every build (Debian's mingw-w64 g++ has no
+// std::thread): runs a function and joins it on Join() or destruction.
+
+#include <functional>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <thread>
+#endif
+
+class TestThread {
+public:
+    explicit TestThread(std::function<void()> body) : body_(std::move(body)) {
+#ifdef _WIN32
+        handle_ = CreateThread(nullptr, 0, &TestThread::Entry, this, 0, nullptr);
+#else
+        thread_ = std::thread(body_);
+#endif
+    }
+    ~TestThread() { Join(); }
+    TestThread(const TestThread&) = delete;
+    TestThread& operator=(const TestThread&) = delete;
+
+    void Join() {
+#ifdef _WIN32
+        if (handle_) {
+            WaitForSingleObject(handle_, INFINITE);
+            CloseHandle(handle_);
+            handle_ = nullptr;
+        }
+#else
+        if (thread_.joinable()) thread_.join();
+#endif
+    }
+
+    static void SleepMs(int ms) {
+#ifdef _WIN32
+        Sleep(DWORD(ms));
+#else
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+#endif
+    }
+
+private:
+    std::function<void()> body_;
+#ifdef _WIN32
+    static DWORD WINAPI Entry(void* self) {
+        static_cast<TestThread*>(self)->body_();
+        return 0;
+    }
+    HANDLE handle_ = nullptr;
+#else
+    std::thread thread_;
+#endif
+};
