@@ -1,0 +1,185 @@
+// Cost of the equaliser's filters on 512-frame blocks, in ns per frame:
+// CFilter::Process per kind, the stereo chain of all six bands, and plain
+// direct-form-I biquad loops over the same buffers (the recursion's own
+// limit). The chain counts as 9 plain sections per channel: one for each
+// kind-2 band, two for the high-pass, low shelf and low-pass.
+//
+// Denormals are flushed as the product's block processing does.
+
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <vector>
+
+#include "core/FlushDenormals.h"
+#include "eq/CHighShelf.h"
+#include "eq/CHighpass.h"
+#include "eq/CLowShelf.h"
+#include "eq/CLowpass.h"
+#include "eq/CParametric.h"
+
+namespace {
+
+constexpr int32_t kFrames = 512;
+constexpr double kRate = 48000.0;
+constexpr int64_t kSectionsPerChannel = 9;
+
+std::vector<double> Noise(uint32_t seed) {
+    std::vector<double> samples(kFrames);
+    for (double& sample : samples) {
+        seed = seed * 1664525u + 1013904223u;
+        sample = static_cast<double>(static_cast<int32_t>(seed)) / 2147483648.0 * 0.5;
+    }
+    return samples;
+}
+
+// Brings gain, frequency and coefficients to their targets.
+void Settle(CFilter& filter) {
+    std::vector<double> silence(257 * 130, 0.0);
+    filter.Process(silence.data(), static_cast<int32_t>(silence.size()));
+}
+
+void Configure(CFilter& filter, double gain, double frequency, double q) {
+    filter.SetSampleRate(kRate);
+    filter.SetGain(gain);
+    filter.SetFrequency(frequency);
+    filter.SetQ(q);
+    Settle(filter);
+}
+
+// Time per frame (a stereo frame for the stereo benchmarks), shown in ns.
+void ReportPerFrame(benchmark::State& state) {
+    state.counters["per_frame"] = benchmark::Counter(
+        kFrames, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+template <typename Kind>
+void BM_Process(benchmark::State& state) {
+    IScopedFlushDenormals flush;
+    Kind filter;
+    Configure(filter, 6.0, 1000.0, 1.0);
+    const std::vector<double> input = Noise(1);
+    std::vector<double> buffer(kFrames);
+    for (auto _ : state) {
+        std::memcpy(buffer.data(), input.data(), sizeof(double) * kFrames);
+        filter.Process(buffer.data(), kFrames);
+        benchmark::DoNotOptimize(buffer.data());
+        benchmark::ClobberMemory();
+    }
+    ReportPerFrame(state);
+}
+BENCHMARK_TEMPLATE(BM_Process, CParametric);
+BENCHMARK_TEMPLATE(BM_Process, CHighShelf);
+BENCHMARK_TEMPLATE(BM_Process, CLowShelf);
+BENCHMARK_TEMPLATE(BM_Process, CLowpass);
+BENCHMARK_TEMPLATE(BM_Process, CHighpass);
+
+// The product's order: high-pass, band 1, band 2, high shelf, low shelf, low-pass.
+struct ChannelChain {
+    CHighpass highpass;
+    CParametric band1;
+    CParametric band2;
+    CHighShelf highShelf;
+    CLowShelf lowShelf;
+    CLowpass lowpass;
+
+    ChannelChain() {
+        Configure(highpass, 0.0, 60.0, 0.0);
+        Configure(band1, 7.0, 400.0, 1.4);
+        Configure(band2, -5.0, 3000.0, 2.0);
+        Configure(highShelf, 4.0, 10000.0, 0.0);
+        Configure(lowShelf, 6.0, 120.0, 0.0);
+        Configure(lowpass, 0.0, 15000.0, 0.0);
+    }
+
+    void Process(double* buffer) {
+        highpass.Process(buffer, kFrames);
+        band1.Process(buffer, kFrames);
+        band2.Process(buffer, kFrames);
+        highShelf.Process(buffer, kFrames);
+        lowShelf.Process(buffer, kFrames);
+        lowpass.Process(buffer, kFrames);
+    }
+};
+
+void BM_StereoChain(benchmark::State& state) {
+    IScopedFlushDenormals flush;
+    ChannelChain left, right;
+    const std::vector<double> inputLeft = Noise(1), inputRight = Noise(2);
+    std::vector<double> bufferLeft(kFrames), bufferRight(kFrames);
+    for (auto _ : state) {
+        std::memcpy(bufferLeft.data(), inputLeft.data(), sizeof(double) * kFrames);
+        std::memcpy(bufferRight.data(), inputRight.data(), sizeof(double) * kFrames);
+        left.Process(bufferLeft.data());
+        right.Process(bufferRight.data());
+        benchmark::DoNotOptimize(bufferLeft.data());
+        benchmark::DoNotOptimize(bufferRight.data());
+        benchmark::ClobberMemory();
+    }
+    ReportPerFrame(state);
+}
+BENCHMARK(BM_StereoChain);
+
+// A plain direct-form-I biquad, the same arithmetic as a kind-2 section.
+struct PlainBiquad {
+    double b0 = 1.0011, b1 = -1.9313, b2 = 0.9327, a1 = -1.9313, a2 = 0.9338;
+    double x1 = 0.0, x2 = 0.0, y1 = 0.0, y2 = 0.0;
+
+    void Process(double* buffer, int32_t frames) {
+        double lx1 = x1, lx2 = x2, ly1 = y1, ly2 = y2;
+        for (int32_t i = 0; i < frames; ++i) {
+            const double x = buffer[i];
+            const double y = b0 * x + b1 * lx1 + b2 * lx2 - a1 * ly1 - a2 * ly2;
+            lx2 = lx1;
+            lx1 = x;
+            ly2 = ly1;
+            ly1 = y;
+            buffer[i] = y;
+        }
+        x1 = lx1;
+        x2 = lx2;
+        y1 = ly1;
+        y2 = ly2;
+    }
+};
+
+// One plain section over one 512-frame buffer.
+void BM_PlainBiquad(benchmark::State& state) {
+    IScopedFlushDenormals flush;
+    PlainBiquad biquad;
+    const std::vector<double> input = Noise(1);
+    std::vector<double> buffer(kFrames);
+    for (auto _ : state) {
+        std::memcpy(buffer.data(), input.data(), sizeof(double) * kFrames);
+        biquad.Process(buffer.data(), kFrames);
+        benchmark::DoNotOptimize(buffer.data());
+        benchmark::ClobberMemory();
+    }
+    ReportPerFrame(state);
+}
+BENCHMARK(BM_PlainBiquad);
+
+// The chain's equivalent: 9 plain sections per channel, two channels.
+void BM_PlainStereoEquivalent(benchmark::State& state) {
+    IScopedFlushDenormals flush;
+    PlainBiquad left[kSectionsPerChannel], right[kSectionsPerChannel];
+    const std::vector<double> inputLeft = Noise(1), inputRight = Noise(2);
+    std::vector<double> bufferLeft(kFrames), bufferRight(kFrames);
+    for (auto _ : state) {
+        std::memcpy(bufferLeft.data(), inputLeft.data(), sizeof(double) * kFrames);
+        std::memcpy(bufferRight.data(), inputRight.data(), sizeof(double) * kFrames);
+        for (PlainBiquad& section : left) {
+            section.Process(bufferLeft.data(), kFrames);
+        }
+        for (PlainBiquad& section : right) {
+            section.Process(bufferRight.data(), kFrames);
+        }
+        benchmark::DoNotOptimize(bufferLeft.data());
+        benchmark::DoNotOptimize(bufferRight.data());
+        benchmark::ClobberMemory();
+    }
+    ReportPerFrame(state);
+}
+BENCHMARK(BM_PlainStereoEquivalent);
+
+}  // namespace
