@@ -68,12 +68,11 @@ fetch_source() {
     rm -rf "$dest" && mkdir -p "$dest"
     local versions v
     versions=$(apt-cache showsrc "$name" | awk '/^Version:/ {print $2}' | awk '!seen[$0]++')
-    [ -n "$versions" ] || versions=$(apt-cache showsrc "$name" 2>/dev/null || true)
     for v in "" $versions; do
-        local spec=$name
-        [ -z "$v" ] || spec="$name=$v"
-        log "fetching source $spec" >&2
-        if (cd "$dest" && apt-get source -q "$spec" >&2); then
+        local wanted=$name
+        [ -z "$v" ] || wanted="$name=$v"
+        log "fetching source $wanted" >&2
+        if (cd "$dest" && apt-get source -q "$wanted" >&2); then
             local dir
             dir=$(cd "$dest" && find . -mindepth 1 -maxdepth 1 -type d | head -n 1)
             basename "$dir" >"$dest/.fetched"
