@@ -21,6 +21,7 @@ TEST(Lock, IsRecursiveOnOneThread) {
 }
 
 TEST(Lock, ExcludesOtherThreadsUntilFullyReleased) {
+    if (TestThread::Unavailable()) return;  // see TestThread::Unavailable
     ILock lock;
     std::atomic<bool> entered{false};
     lock.Lock();
@@ -40,7 +41,7 @@ TEST(Lock, ExcludesOtherThreadsUntilFullyReleased) {
 
 int32_t gHookCalls = 0;
 
-TEST(MessageBox, GoesThroughTheReplaceableHook) {
+TEST(MessageHook, GoesThroughTheReplaceableHook) {
     platform::MessageBoxHook previous = platform::SetMessageBoxHook(
         [](const char* caption, const char* text, uint32_t type) -> int32_t {
             ++gHookCalls;

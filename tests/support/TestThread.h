@@ -2,6 +2,7 @@
 // A plain thread for tests in every build (Debian's mingw-w64 g++ has no
 // std::thread): runs a function and joins it on Join() or destruction.
 
+#include <cstdlib>
 #include <functional>
 
 #ifdef _WIN32
@@ -33,6 +34,15 @@ public:
 #else
         if (thread_.joinable()) thread_.join();
 #endif
+    }
+
+    // The 32-bit Wine loader under qemu's user-mode emulator (scripts/wine-run
+    // says so through the environment) does not run a second thread reliably,
+    // and GTEST_SKIP itself crashes there: tests that need a second thread
+    // return early in that build and run in all the others.
+    static bool Unavailable() {
+        const char* flag = std::getenv("TOLVENAR_EMULATED_WINE");
+        return flag != nullptr && flag[0] == '1';
     }
 
     static void SleepMs(int ms) {

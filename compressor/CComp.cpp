@@ -1,0 +1,440 @@
+#include "compressor/CComp.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "editor/IGraphics.h"
+
+namespace {
+
+enum Coefficient : int32_t {
+    kSlope = 0,         // k: how steeply the detector output turns into gain
+    kOneMinusPole = 1,  // 1 - a of the attack smoothing
+    kNegativePole = 2,  // -a
+    kReleaseFactor = 3,
+    kSlowCharge = 4,
+    kFastRelease = 5,
+    kRatioScale = 6,
+    kThresholdScale = 7,
+};
+
+struct Range {
+    double low;
+    double high;
+};
+constexpr Range kThresholdRange = {-50, -10};
+constexpr Range kRatioRange = {1.5, 50};
+constexpr Range kAttackRange = {0, 1};
+constexpr Range kReleaseRange = {0.1, 4};
+constexpr Range kOutputGainRange = {0, 20};
+constexpr Range kMixRange = {0, 1};
+
+// Ratio switch positions, and per position the detector slope and the extra
+// detector attenuation (dB) the switch applies.
+constexpr double kRatioKnots[6] = {1.5, 2, 3, 5, 10, 50};
+constexpr double kSlopeKnots[6] = {0.9, 1.24, 1.42, 1.51, 1.59, 1.63};
+constexpr double kRatioScaleKnotsDb[5] = {0, 1, 1.5, 1.55, 2};
+constexpr double kRatioScaleLimit = 10;  // above this ratio the attenuation stays put
+
+// Attack network: the ratio switch adds 1 kOhm per step, in parallel with
+// 1505 Ohm, in series with a 470 kOhm attack pot, charging a 150 nF capacitor.
+constexpr double kOhmsPerRatioStep = 1000;
+constexpr double kParallelOhms = 1505;
+constexpr double kAttackPotOhms = 470000;
+constexpr float kAttackCapacitance = 1.5e-7f;
+
+// Release network: 22 kOhm plus a 470 kOhm pot over its 0.1..4 travel, into 4.7 uF.
+constexpr double kReleaseBaseOhms = 22000;
+constexpr double kReleasePotOhms = 470000;
+constexpr double kReleaseTravel = 3.9;
+constexpr double kReleaseCapacitance = 4.7e-6;
+
+// Two-stage release: a fast stage (30 ms) and a slow stage (0.74 s) that
+// takes this share of the reduction.
+constexpr double kFastReleaseSeconds = 0.03;
+constexpr double kSlowChargeSeconds = 0.74;
+constexpr double kSlowShare = 0.789;
+
+// The gain cell: reduction in octaves = slope_scale * k * detector + offset.
+constexpr double kSlopeScale = 1.77;
+constexpr double kGainOffset = 0.06;
+
+constexpr double kGainGlideDbPerSecond = 180;
+constexpr double kGainSnapDb = 0.1;
+constexpr double kMixGlidePerSecond = 5;
+constexpr double kMixSnap = 0.001;
+
+constexpr double kMeterFall = 0.075;     // share of the distance to the peak fallen per update
+constexpr double kMeterFloor = 0.0001;   // -80 dB
+constexpr double kMeterRangeDb = 60;
+
+// The 32-bit builds have always formed the attack network's intermediate
+// values in double precision and the 64-bit builds in single precision. Each
+// build keeps its own rounding so an attack setting sounds exactly as it did
+// on that build. The pointer size tells the two apart in every build,
+// including the native one (64-bit).
+constexpr bool kWideAttackIntermediates = sizeof(void*) == 4;
+
+// Upper knot of the segment holding value (the first of 1..last-1 at or above
+// it, else last) and the fraction along that segment.
+struct KnotPosition {
+    int32_t knot;
+    double fraction;
+};
+
+KnotPosition FindKnot(const double* knots, int32_t last, double value) {
+    int32_t knot = 1;
+    while (knot < last && knots[knot] < value) {
+        ++knot;
+    }
+    return {knot, (value - knots[knot - 1]) / (knots[knot] - knots[knot - 1])};
+}
+
+double Interpolate(const double* values, const KnotPosition& at) {
+    return (1 - at.fraction) * values[at.knot - 1] + at.fraction * values[at.knot];
+}
+
+// Not-a-number keeps the current value; anything else is limited to the range.
+double LimitedOr(double value, const Range& range, double current) {
+    return std::isnan(value) ? current : std::clamp(value, range.low, range.high);
+}
+
+double DbToFactor(double db) { return std::pow(10.0, db / 20); }
+
+// Per-sample decay of a time constant; with no sample rate yet, 0.
+double DecayPerSample(double seconds, double sampleRate) {
+    return sampleRate > 0 ? std::exp(-1 / (seconds * sampleRate)) : 0;
+}
+
+// Detector transfer of the side chain: positive (no reduction) for quiet
+// inputs, falling with the level; limited to 0 and below.
+double DetectorDepth(double level) {
+    const double curve = -0.138627144172033 * level -
+                         (0.640469614319393 * std::log(5.26701272074567 * level + 0.0178615460309078) +
+                          2.38714128109653);
+    return std::min(curve, 0.0);
+}
+
+// Gain factor (0 < factor <= 1) for a smoothed detector depth.
+double GainCellFactor(double slope, double depth) { return std::exp2(std::min(slope * depth + kGainOffset, 0.0)); }
+
+// One glide step toward target: snaps when within snap, and never steps past
+// the target (which matters only at rates so low that a step exceeds the snap).
+double GlideToward(double current, double target, double step, double snap) {
+    const double distance = std::fabs(current - target);
+    if (distance < snap || distance <= step) {
+        return target;
+    }
+    return current < target ? current + step : current - step;
+}
+
+}  // namespace
+
+CComp::CComp() { Recalculate(); }
+
+// --- Coefficients ---
+
+double CComp::AttackPole() const {
+    const KnotPosition ratio = FindKnot(kRatioKnots, 5, ratio_);
+    const float position = static_cast<float>(attack_);
+    const float law = position < 0.5f    ? static_cast<float>(0.2 * position)
+                      : position < 0.75f ? static_cast<float>(1.6 * position - 0.7)
+                                         : static_cast<float>(2.0 * position - 1.0);
+    const float step = static_cast<float>(ratio.knot + ratio.fraction);
+    const float ratioOhms = static_cast<float>(kOhmsPerRatioStep * step);
+    float rate;
+    if constexpr (kWideAttackIntermediates) {
+        const double parallelOhms = kParallelOhms * ratioOhms / (ratioOhms + kParallelOhms);
+        const float totalOhms = static_cast<float>(parallelOhms + kAttackPotOhms * law);
+        rate = static_cast<float>(1 / (static_cast<double>(totalOhms) * static_cast<double>(kAttackCapacitance)));
+    } else {
+        const float parallel = static_cast<float>(kParallelOhms);
+        const float parallelOhms = parallel * ratioOhms / (ratioOhms + parallel);
+        const float totalOhms = static_cast<float>(parallelOhms + kAttackPotOhms * law);
+        rate = 1.0f / (totalOhms * kAttackCapacitance);
+    }
+    return sampleRate_ > 0 ? static_cast<float>(std::exp(-rate / sampleRate_)) : 0;
+}
+
+void CComp::Recalculate() {
+    const double pole = AttackPole();
+    coefficients_[kSlope] = Interpolate(kSlopeKnots, FindKnot(kRatioKnots, 5, ratio_));
+    coefficients_[kOneMinusPole] = 1 - pole;
+    coefficients_[kNegativePole] = -pole;
+
+    const KnotPosition scaleAt = FindKnot(kRatioKnots, 4, std::min(ratio_, kRatioScaleLimit));
+    coefficients_[kRatioScale] = DbToFactor(-Interpolate(kRatioScaleKnotsDb, scaleAt));
+    coefficients_[kThresholdScale] = std::pow(10.0, (threshold_ + 50) / -20);
+
+    const double releaseOhms =
+        kReleaseBaseOhms + kReleasePotOhms * (release_ - kReleaseRange.low) / kReleaseTravel;
+    coefficients_[kReleaseFactor] = DecayPerSample(releaseOhms * kReleaseCapacitance, sampleRate_);
+    coefficients_[kFastRelease] = DecayPerSample(kFastReleaseSeconds, sampleRate_);
+    coefficients_[kSlowCharge] = 1 - DecayPerSample(kSlowChargeSeconds, sampleRate_);
+    coefficients_[8] = 0;
+}
+
+void CComp::GetCoefficients(double out[kCoefficientCount]) const {
+    std::copy(coefficients_, coefficients_ + kCoefficientCount, out);
+}
+
+double CComp::StaticGainDb(double x) const {
+    const double level = coefficients_[kThresholdScale] * coefficients_[kRatioScale] * std::fabs(x);
+    const double factor = GainCellFactor(kSlopeScale * coefficients_[kSlope], DetectorDepth(level));
+    return 20 * std::log10(factor);
+}
+
+// --- Processing ---
+
+double CComp::GlideStep(double perSecond) const {
+    return sampleRate_ > 0 ? perSecond / sampleRate_ : std::numeric_limits<double>::infinity();
+}
+
+double CComp::ReleaseStep(double target, SideChainState& state) const {
+    if (!twoStageRelease_) {
+        state.held = target <= state.held ? target : coefficients_[kReleaseFactor] * state.held;
+        return state.held;
+    }
+    const double slowCharge = coefficients_[kSlowCharge];
+    if (state.fast + state.slow > target) {
+        // More reduction needed: the slow stage charges toward its share, the
+        // fast stage takes the rest at once.
+        state.slow = state.slow + slowCharge * (kSlowShare * target - state.slow);
+        state.fast = target - state.slow;
+    } else {
+        const double fastRelease = coefficients_[kFastRelease];
+        const double fast = state.fast;
+        state.slow = (1 - slowCharge) * state.slow + (1 - fastRelease) * fast;
+        state.fast = fastRelease * fast;
+    }
+    return state.fast + state.slow;
+}
+
+void CComp::TrackPeak(double left, double right) noexcept { meterPeak_ = std::max(meterPeak_, std::max(left, right)); }
+
+void CComp::Process(double** channels, const double* key, int32_t frames, bool meterAfterGain, IGraphics* graphics) {
+    processed_ = true;
+    meterAfterGain_ = meterAfterGain;
+    if (bypass_ || frames <= 0 || channels == nullptr || channels[0] == nullptr || channels[1] == nullptr) {
+        return;
+    }
+    double* left = channels[0];
+    double* right = channels[1];
+
+    const double gainStep = GlideStep(kGainGlideDbPerSecond);
+    const double mixStep = GlideStep(kMixGlidePerSecond);
+    const double detectorScale = coefficients_[kRatioScale] * coefficients_[kThresholdScale];
+    const double slope = kSlopeScale * coefficients_[kSlope];
+    const double oneMinusPole = coefficients_[kOneMinusPole];
+    const double pole = -coefficients_[kNegativePole];
+
+    double inputGain = inputGain_;
+    double outputGain = outputGain_;
+    double mix = mix_;
+    // A steady gain's factor is computed once; a gliding one per frame.
+    double inputFactor = DbToFactor(inputGain);
+    double outputFactor = DbToFactor(outputGain);
+    SideChainState state = state_;
+
+    for (int32_t frame = 0; frame < frames; ++frame) {
+        const double dryLeft = left[frame];
+        const double dryRight = right[frame];
+
+        if (inputGain != inputGainTarget_) {
+            inputGain = GlideToward(inputGain, inputGainTarget_, gainStep, kGainSnapDb);
+            inputFactor = DbToFactor(inputGain);
+        }
+        double outLeft = dryLeft * inputFactor;
+        double outRight = dryRight * inputFactor;
+        if (!meterAfterGain) {
+            TrackPeak(outLeft, outRight);
+        }
+
+        const double detector = key != nullptr ? std::fabs(key[frame]) : std::max(std::fabs(outLeft), std::fabs(outRight));
+        const double held = ReleaseStep(DetectorDepth(detector * detectorScale), state);
+        state.smoothed = oneMinusPole * held + pole * state.smoothed;
+        const double reduction = GainCellFactor(slope, state.smoothed);
+        minGain_ = std::min(minGain_, reduction);
+
+        if (outputGain != outputGainTarget_) {
+            outputGain = GlideToward(outputGain, outputGainTarget_, gainStep, kGainSnapDb);
+            outputFactor = DbToFactor(outputGain);
+        }
+        const double wetGain = outputFactor * reduction;
+
+        mix = GlideToward(mix, mixTarget_, mixStep, kMixSnap);
+        if (mix == 0) {
+            outLeft = dryLeft;
+            outRight = dryRight;
+        } else {
+            outLeft = (outLeft * wetGain) * mix + (1 - mix) * dryLeft;
+            outRight = (outRight * wetGain) * mix + (1 - mix) * dryRight;
+        }
+        left[frame] = outLeft;
+        right[frame] = outRight;
+
+        if (meterAfterGain) {
+            TrackPeak(outLeft, outRight);
+        }
+        UpdateMeters(graphics);
+    }
+
+    state_ = state;
+    inputGain_ = inputGain;
+    outputGain_ = outputGain;
+    mix_ = mix;
+}
+
+// --- Meters ---
+
+void CComp::UpdateMeters(IGraphics* graphics) {
+    meterPeak_ = std::min(meterPeak_, 1.0);
+    meterLevel_ = std::min(meterLevel_, 1.0);
+    if (++meterCounter_ >= kMeterInterval) {
+        DeliverMeters(graphics);
+    }
+}
+
+void CComp::DeliverMeters(IGraphics* graphics) {
+    if (meterPeak_ > meterLevel_) {
+        meterLevel_ = meterPeak_;
+    } else {
+        meterLevel_ = std::max(meterLevel_ - kMeterFall * (meterLevel_ - meterPeak_), kMeterFloor);
+    }
+    lastLevelMeterValue_ = 20 * std::log10(meterLevel_) / kMeterRangeDb + 1;
+    if (graphics != nullptr) {
+        graphics->DeliverParamValue(kLevelMeterIndex, true, lastLevelMeterValue_);
+    }
+    lastGainMeterValue_ = TakeMinGain();
+    if (graphics != nullptr) {
+        graphics->DeliverParamValue(kGainMeterIndex, true, lastGainMeterValue_);
+    }
+    ++meterUpdates_;
+    meterPeak_ = 0;
+    meterCounter_ = 0;
+}
+
+double CComp::TakeMinGain() {
+    const double minGain = minGain_;
+    minGain_ = 1;
+    processed_ = false;
+    return minGain;
+}
+
+bool CComp::HasProcessed() const { return processed_; }
+
+// --- Settings ---
+// Host and layout values are limited to the reported ranges: outside them the
+// attack smoothing turns unstable, the release divides by zero or the curve
+// leaves its knot tables.
+
+void CComp::SetSampleRate(double hz) {
+    if (!std::isfinite(hz) || hz <= 0) {
+        return;
+    }
+    sampleRate_ = hz;
+    Recalculate();
+}
+
+void CComp::SetThreshold(double db) {
+    const double value = LimitedOr(db, kThresholdRange, threshold_);
+    if (value != threshold_) {
+        threshold_ = value;
+        Recalculate();
+    }
+}
+
+void CComp::SetRatio(double ratio) {
+    const double value = LimitedOr(ratio, kRatioRange, ratio_);
+    if (value != ratio_) {
+        ratio_ = value;
+        Recalculate();
+    }
+}
+
+void CComp::SetAttack(double position) {
+    const double value = LimitedOr(position, kAttackRange, attack_);
+    if (value != attack_) {
+        attack_ = value;
+        Recalculate();
+    }
+}
+
+void CComp::SetRelease(double release) {
+    const double value = LimitedOr(release, kReleaseRange, release_);
+    if (value != release_) {
+        release_ = value;
+        Recalculate();
+    }
+}
+
+void CComp::SetOutputGain(double db) {
+    const double value = LimitedOr(db, kOutputGainRange, outputGainTarget_);
+    if (value != outputGainTarget_) {
+        outputGainTarget_ = value;
+        Recalculate();
+    }
+}
+
+void CComp::SetTwoStageRelease(bool on) {
+    if (on != twoStageRelease_) {
+        twoStageRelease_ = on;
+        Recalculate();
+    }
+}
+
+void CComp::SetBypass(bool on) { bypass_ = on; }
+void CComp::SetAuxFlag(bool on) { auxFlag_ = on; }
+
+void CComp::SetInputGain(double db) {
+    if (std::isfinite(db)) {
+        inputGainTarget_ = db;
+    }
+}
+
+// Limited to 0..1, so no host or layout value can leave the processed path out.
+void CComp::SetMix(double mix) { mixTarget_ = LimitedOr(mix, kMixRange, mixTarget_); }
+
+double CComp::GetThreshold() const { return threshold_; }
+double CComp::GetRatio() const { return ratio_; }
+double CComp::GetAttack() const { return attack_; }
+double CComp::GetRelease() const { return release_; }
+double CComp::GetOutputGain() const { return outputGainTarget_; }
+bool CComp::GetTwoStageRelease() const { return twoStageRelease_; }
+bool CComp::GetAuxFlag() const { return auxFlag_; }
+bool CComp::GetBypass() const { return bypass_; }
+
+bool CComp::SettingsDiffer(double threshold, double ratio, double attack, double release, double outputGain,
+                           bool twoStage) const {
+    return LimitedOr(threshold, kThresholdRange, threshold_) != threshold_ ||
+           LimitedOr(ratio, kRatioRange, ratio_) != ratio_ || LimitedOr(attack, kAttackRange, attack_) != attack_ ||
+           LimitedOr(release, kReleaseRange, release_) != release_ ||
+           LimitedOr(outputGain, kOutputGainRange, outputGainTarget_) != outputGainTarget_ ||
+           twoStage != twoStageRelease_;
+}
+
+void CComp::SetSettings(double threshold, double ratio, double attack, double release, double outputGain,
+                        bool twoStage, bool force) {
+    if (!force && !SettingsDiffer(threshold, ratio, attack, release, outputGain, twoStage)) {
+        return;
+    }
+    threshold_ = LimitedOr(threshold, kThresholdRange, threshold_);
+    ratio_ = LimitedOr(ratio, kRatioRange, ratio_);
+    attack_ = LimitedOr(attack, kAttackRange, attack_);
+    release_ = LimitedOr(release, kReleaseRange, release_);
+    outputGainTarget_ = LimitedOr(outputGain, kOutputGainRange, outputGainTarget_);
+    twoStageRelease_ = twoStage;
+    Recalculate();
+}
+
+double CComp::MinThreshold() const { return kThresholdRange.low; }
+double CComp::MaxThreshold() const { return kThresholdRange.high; }
+double CComp::MinRatio() const { return kRatioRange.low; }
+double CComp::MaxRatio() const { return kRatioRange.high; }
+double CComp::MinAttack() const { return kAttackRange.low; }
+double CComp::MaxAttack() const { return kAttackRange.high; }
+double CComp::MinRelease() const { return kReleaseRange.low; }
+double CComp::MaxRelease() const { return kReleaseRange.high; }
+double CComp::MinOutputGain() const { return kOutputGainRange.low; }
+double CComp::MaxOutputGain() const { return kOutputGainRange.high; }
