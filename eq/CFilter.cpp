@@ -144,23 +144,26 @@ void CFilter::SetSampleRate(double hz) {
     Recalculate();
 }
 
-void CFilter::SetGain(double dB) {
-    // A repeat of the current value still counts while a glide heads elsewhere.
-    if (!std::isfinite(dB) || (dB == gain_ && dB == gainTarget_)) {
-        return;
+// A repeat of the current value still counts while a glide heads elsewhere.
+bool CFilter::Retarget(double value, double& current, double& target) {
+    if (!std::isfinite(value) || (value == current && value == target)) {
+        return false;
     }
-    gainTarget_ = dB;
-    gain_ = SlewParameter(gain_, gainTarget_);
-    Recalculate();
+    target = value;
+    current = SlewParameter(current, target);
+    return true;
+}
+
+void CFilter::SetGain(double dB) {
+    if (Retarget(dB, gain_, gainTarget_)) {
+        Recalculate();
+    }
 }
 
 void CFilter::SetFrequency(double hz) {
-    if (!std::isfinite(hz) || (hz == frequency_ && hz == frequencyTarget_)) {
-        return;
+    if (Retarget(hz, frequency_, frequencyTarget_)) {
+        Recalculate();
     }
-    frequencyTarget_ = hz;
-    frequency_ = SlewParameter(frequency_, frequencyTarget_);
-    Recalculate();
 }
 
 void CFilter::SetQ(double q) {

@@ -95,6 +95,9 @@ public:
     // One glide step: the target once within a fiftieth of its magnitude,
     // else 10 % of the remaining distance.
     virtual double SlewParameter(double current, double target) const;
+    // Makes value the new glide target and takes the first step toward it;
+    // false when the value is not a number or changes nothing.
+    bool Retarget(double value, double& current, double& target);
 
     // Live target coefficients, in live-slot order (for tests and displays).
     const double* GetTargets() const { return targets_; }

@@ -32,9 +32,10 @@ passed_total=0
 failed_total=0
 run_suite() {
     local name=$1 parallel=$2 log
+    shift 2
     log=$(mktemp)
     echo "[test] $name"
-    ctest --preset "$name" -j "$parallel" 2>&1 | tee "$log"
+    ctest --preset "$name" -j "$parallel" "$@" 2>&1 | tee "$log"
     local line total failed
     line=$(grep -E 'tests passed, [0-9]+ tests failed out of [0-9]+' "$log" | tail -n 1)
     if [ -z "$line" ]; then
@@ -55,7 +56,15 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 run_suite native-as
 # Make the prefix once before the parallel runs share it.
 scripts/wine-run --prepare
 WINEPREFIX="$WINEPREFIX" wineserver -p >/dev/null 2>&1
-run_suite win32 "$jobs"
+if [ -e /proc/sys/fs/binfmt_misc/qemu-i386 ]; then
+    # The 32-bit Wine loader runs under qemu's emulator here (see setup.sh):
+    # each program starts slowly and now and then the emulator itself
+    # crashes, so fewer run at once and a crashed program is run again.
+    run_suite win32 2 --repeat until-pass:3
+    summary[-1]+=" (32-bit Wine emulated)"
+else
+    run_suite win32 "$jobs"
+fi
 run_suite win64 "$jobs"
 
 echo
