@@ -58,9 +58,10 @@ scripts/wine-run --prepare
 WINEPREFIX="$WINEPREFIX" wineserver -p >/dev/null 2>&1
 if [ -e /proc/sys/fs/binfmt_misc/qemu-i386 ]; then
     # The 32-bit Wine loader runs under qemu's emulator here (see setup.sh):
-    # each program starts slowly and now and then the emulator itself
-    # crashes, so fewer run at once and a crashed program is run again.
-    run_suite win32 2 --repeat until-pass:3
+    # each program starts slowly, two starting together can hang, and now and
+    # then the emulator itself crashes; so one runs at a time and a crashed
+    # program is run again.
+    run_suite win32 1 --repeat until-pass:3
     summary[-1]+=" (32-bit Wine emulated)"
 else
     run_suite win32 "$jobs"
