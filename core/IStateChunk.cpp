@@ -1,7 +1,6 @@
 #include "core/IStateChunk.h"
 
 #include <cstring>
-#include <string>
 
 #include "core/ITextBuffer.h"
 
@@ -87,18 +86,8 @@ int32_t IStateChunk::ReadString(int32_t position, ITextBuffer* out) const {
     const int64_t end = int64_t(start) + length;
     if (end > INT32_MAX) return -1;
     if (end > Used() || length == 0) return int32_t(end);
-    // Stop at the first NUL among the stored bytes.
-    const char* bytes = reinterpret_cast<const char*>(Data() + start);
-    const void* nul = std::memchr(bytes, 0, size_t(length));
-    const int32_t textLength = nul ? int32_t(static_cast<const char*>(nul) - bytes) : length;
-    if (out) {
-        if (textLength == 0) {
-            out->Set("", 0);
-        } else {
-            // Set() copies through a temporary when the source lies in its own block.
-            out->Set(std::string(bytes, size_t(textLength)).c_str(), 0);
-        }
-    }
+    // Set() stops at the first NUL among the stored bytes.
+    if (out) out->Set(reinterpret_cast<const char*>(Data() + start), length);
     return int32_t(end);
 }
 

@@ -9,8 +9,14 @@ ITextBuffer::ITextBuffer(const char* text) : IGrowBuffer(kTextGranularity) {
 
 bool ITextBuffer::Set(const char* text, int32_t maxLength) {
     if (text == nullptr) text = "";
-    size_t n = std::strlen(text);
-    if (maxLength > 0 && size_t(maxLength) < n) n = size_t(maxLength);
+    // With a maximum, look no further than it: the text need not be terminated.
+    size_t n;
+    if (maxLength > 0) {
+        const void* nul = std::memchr(text, 0, size_t(maxLength));
+        n = nul ? size_t(static_cast<const char*>(nul) - text) : size_t(maxLength);
+    } else {
+        n = std::strlen(text);
+    }
     if (n >= size_t(INT32_MAX)) return false;
     if (n == 0 && Used() == 0) return true;
     // The text may live inside this buffer; copy it before the block moves.

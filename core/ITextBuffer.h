@@ -8,7 +8,8 @@ public:
     explicit ITextBuffer(const char* text = nullptr);
 
     // Stores the first n characters of text and a terminator: n is the text's
-    // length, or maxLength when that is not 0 and smaller. Returns false (the
+    // length, or maxLength when that is not 0 and smaller (text need not be
+    // terminated within maxLength characters). Returns false (the
     // old text stays) when memory is exhausted.
     bool Set(const char* text, int32_t maxLength = 0);
 
