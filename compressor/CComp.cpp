@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "editor/IGraphics.h"
+#include "core/IFxEditor.h"
 
 namespace {
 
@@ -213,7 +213,7 @@ double CComp::ReleaseStep(double target, SideChainState& state) const {
 
 void CComp::TrackPeak(double left, double right) noexcept { meterPeak_ = std::max(meterPeak_, std::max(left, right)); }
 
-void CComp::Process(double** channels, const double* key, int32_t frames, bool meterAfterGain, IGraphics* graphics) {
+void CComp::Process(double** channels, const double* key, int32_t frames, bool meterAfterGain, IFxEditor* graphics) {
     processed_ = true;
     meterAfterGain_ = meterAfterGain;
     if (bypass_ || frames <= 0 || channels == nullptr || channels[0] == nullptr || channels[1] == nullptr) {
@@ -288,7 +288,7 @@ void CComp::Process(double** channels, const double* key, int32_t frames, bool m
 
 // --- Meters ---
 
-void CComp::UpdateMeters(IGraphics* graphics) {
+void CComp::UpdateMeters(IFxEditor* graphics) {
     meterPeak_ = std::min(meterPeak_, 1.0);
     meterLevel_ = std::min(meterLevel_, 1.0);
     if (++meterCounter_ >= kMeterInterval) {
@@ -296,7 +296,7 @@ void CComp::UpdateMeters(IGraphics* graphics) {
     }
 }
 
-void CComp::DeliverMeters(IGraphics* graphics) {
+void CComp::DeliverMeters(IFxEditor* graphics) {
     if (meterPeak_ > meterLevel_) {
         meterLevel_ = meterPeak_;
     } else {

@@ -13,7 +13,7 @@
 
 #include <cstdint>
 
-class IGraphics;
+class IFxEditor;
 
 class CComp final {
 public:
@@ -29,7 +29,7 @@ public:
     // the detector signal in place of the channels. A null graphics skips the
     // meter delivery only. Audio thread.
     virtual void Process(double** channels, const double* key, int32_t frames, bool meterAfterGain,
-                         IGraphics* graphics);
+                         IFxEditor* graphics);
     // A rate that is not a positive finite number is ignored.
     virtual void SetSampleRate(double hz);
     // The smallest gain factor applied since the last call (1: no reduction);
@@ -87,7 +87,7 @@ public:
 
     // Once per frame: limits the peak, and every kMeterInterval frames moves
     // the level meter and delivers both meters. Audio thread.
-    virtual void UpdateMeters(IGraphics* graphics);
+    virtual void UpdateMeters(IFxEditor* graphics);
 
     // What the meters show, for callers that inspect them without an editor.
     // The level meter's normalised value (60 dB scale, 1 = full scale) as
@@ -108,7 +108,7 @@ private:
     };
 
     double AttackPole() const;
-    void DeliverMeters(IGraphics* graphics);
+    void DeliverMeters(IFxEditor* graphics);
     void TrackPeak(double left, double right) noexcept;
     double GlideStep(double perSecond) const;
     double ReleaseStep(double target, SideChainState& state) const;

@@ -9,7 +9,6 @@
 
 #include "core/IFxHost.h"
 #include "core/IFxResources.h"
-#include "editor/IGraphics.h"
 
 namespace {
 
@@ -145,7 +144,7 @@ void IFxBase::Reserved48(void*) {}
 void IFxBase::EditorDrawn(const IArea*) {}
 bool IFxBase::EditorKeyDown(int32_t, int32_t) { return false; }
 
-void IFxBase::BindGraphics(IGraphics* graphics) {
+void IFxBase::BindGraphics(IFxEditor* graphics) {
     if (graphics == nullptr) return;
     if (graphics_ != graphics) delete graphics_;
     graphics_ = graphics;

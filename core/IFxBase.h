@@ -14,6 +14,7 @@
 #include <cstdint>
 
 #include "core/IChannelLine.h"
+#include "core/IFxEditor.h"
 #include "core/IFxParameter.h"
 #include "core/IFxTypes.h"
 #include "core/IGrowBuffer.h"
@@ -25,7 +26,6 @@
 #include "platform/ILock.h"
 
 class IFxResources;
-class IGraphics;
 struct IArea;
 
 class IFxBase : public Surmelo::Client {
@@ -92,8 +92,8 @@ public:
     virtual void EditorDrawn(const IArea* area);
     virtual bool EditorKeyDown(int32_t key, int32_t modifiers);
     virtual void PrepareForHost() = 0;
-    // Takes ownership of the editor graphics and sends every value to it.
-    virtual void BindGraphics(IGraphics* graphics);
+    // Takes ownership of the editor and sends every value to it.
+    virtual void BindGraphics(IFxEditor* graphics);
     virtual void ReportLatency(int32_t samples);
     virtual bool EmitMidiMessage(const ITimedMidiMessage* message) = 0;
     virtual bool EmitMidiMessages(const ITimedMidiMessage* messages, int32_t count) = 0;
@@ -149,7 +149,7 @@ public:
 
     // --- Read access for wrappers, products and tests ---
     ILock& InstanceLock() { return lock_; }
-    IGraphics* Graphics() const { return graphics_; }
+    IFxEditor* Graphics() const { return graphics_; }
     IFxResources* Resources() const { return resources_; }
     double SampleRate() const { return sampleRate_; }
     int32_t BlockSize() const { return blockSize_; }
@@ -217,7 +217,7 @@ private:
     int32_t blockSize_ = 0;
     int32_t latency_ = 0;
     IPointerList<IFxParameter> params_;
-    IGraphics* graphics_ = nullptr;
+    IFxEditor* graphics_ = nullptr;
     IPointerList<IPresetEntry> presets_;
     int32_t currentPreset_ = 0;
     IGrowBuffer inputSlots_;

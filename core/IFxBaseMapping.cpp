@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "core/IFxBase.h"
-#include "editor/IGraphics.h"
 
 namespace {
 

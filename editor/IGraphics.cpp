@@ -292,3 +292,7 @@ bool IGraphics::DrawStripFrame(int32_t frame, IGraphics* graphics, const IBitmap
     }
     return graphics->DrawStrip(strip, destination, sourceX, sourceY, blend);
 }
+
+IGraphics* EditorGraphics(const IFxBase* plug) {
+    return plug ? dynamic_cast<IGraphics*>(plug->Graphics()) : nullptr;
+}

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/IFxEditor.h"
 #include "core/IPointerList.h"
 #include "editor/IControl.h"
 #include "editor/IGraphicsTypes.h"
@@ -38,7 +39,7 @@ class ITextBuffer;
 class ITextStyle;
 class PopupMenu;
 
-class IGraphics {
+class IGraphics : public IFxEditor {
 public:
     // Index of the compressor's parameter whose controls HideControlsOfParam hides.
     static constexpr int32_t kHiddenByParam = 9;
@@ -50,7 +51,7 @@ public:
     IGraphics& operator=(const IGraphics&) = delete;
 
     // --- The editor's virtual interface, in interface order ---
-    virtual void CreateSurfaces() = 0;
+    void CreateSurfaces() override = 0;
     virtual bool BlitToDevice(HDC device, const IArea* area) = 0;
     // Copies an area of the back buffer to the window.
     virtual bool PresentArea(const IArea* area) = 0;
@@ -99,7 +100,7 @@ public:
     virtual void DetachFromParent() = 0;
     virtual HWND WindowHandle() = 0;
     // Deletes every control, last first. Bitmaps belong to the module-wide store.
-    virtual ~IGraphics();
+    ~IGraphics() override;
     // Raise std::runtime_error when the image cannot be read.
     virtual IBitmapStrip LoadStrip(int32_t id, const char* name, int32_t frames, bool horizontal, bool useCache) = 0;
     virtual IBitmapStrip LoadIconStrip(int32_t id, const char* name, int32_t size) = 0;
@@ -139,8 +140,8 @@ public:
     // --- Values from the plug-in (any thread) ---
     // A real-unit value is normalised by the parameter first; a NaN value, or
     // a real-unit value for an index without a parameter, is dropped.
-    void DeliverParamValue(int32_t index, bool normalised, double value);
-    void DeliverRawParamValue(int32_t index, double value);
+    void DeliverParamValue(int32_t index, bool normalised, double value) override;
+    void DeliverRawParamValue(int32_t index, double value) override;
 
     // --- Redraw (GUI thread) ---
     // Widens area by every control that needs a redraw; true when one did.
@@ -215,6 +216,10 @@ private:
     std::vector<int32_t> valueQueue_;
     std::vector<uint8_t> passes_;  // RedrawArea's pass of each control
 };
+
+// The full editor of a plug-in, for wrappers and products: null when the
+// plug-in has none or its editor is not a drawing surface.
+IGraphics* EditorGraphics(const IFxBase* plug);
 
 // Makes the editor of a plug-in instance: the Windows editor object with its
 // message window (IGraphicsWin).
