@@ -4,10 +4,6 @@
 
 namespace {
 
-IArea OneFrameAt(int32_t x, int32_t y, const IBitmapStrip& strip) {
-    return IArea{x, y, x + strip.FrameWidth(), y + strip.FrameHeight()};
-}
-
 // The background's frames are always stacked.
 IArea BackgroundArea(const IBitmapStrip& strip) {
     return IArea{0, 0, strip.width, strip.height / (strip.frames > 1 ? strip.frames : 1)};
@@ -15,21 +11,19 @@ IArea BackgroundArea(const IBitmapStrip& strip) {
 
 }  // namespace
 
-int32_t StripFrameForValue(int32_t frames, double value) {
-    if (frames < 2) return 1;
-    const double position = double(frames - 1) * value + 0.5;
-    // Compared in double first: NaN and huge values never reach the conversion.
-    if (!(position >= 0.0)) return 1;
-    if (position >= double(frames - 1)) return frames;
-    return int32_t(position) + 1;
-}
+// --- IBitmapControl ---
 
 IBitmapControl::IBitmapControl(IFxBase* plug, const IBitmapStrip& strip, int32_t paramIndex)
     : IControl(plug, BackgroundArea(strip), paramIndex, IBlend::kCopy, 1.0f), strip_(strip) {}
 
 IBitmapControl::IBitmapControl(IFxBase* plug, int32_t x, int32_t y, const IControlBindingSet& bindings,
                                const IBitmapStrip& strip, int32_t blendMethod)
-    : IControl(plug, OneFrameAt(x, y, strip), bindings, blendMethod, 1.0f), strip_(strip) {}
+    : IControl(plug, OneFrameArea(x, y, strip), bindings, blendMethod, 1.0f), strip_(strip) {}
+
+IBitmapControl::IBitmapControl(IFxBase* plug, int32_t x, int32_t y, int32_t paramIndex, const IBitmapStrip& strip)
+    : IControl(plug, OneFrameArea(x, y, strip), paramIndex, IBlend::kNone, 1.0f), strip_(strip) {
+    SetDoubleClickAsPress(true);
+}
 
 bool IBitmapControl::Render(IGraphics* graphics) {
     const IBlend blend = Blend();
@@ -47,4 +41,32 @@ void IBitmapControl::HandleWheel(int32_t, int32_t, const IMouseKeys*, int32_t de
     if (delta == 0) return;
     Bindings().SetValue(0, delta > 0 ? 2.0 / 3.0 : 1.0 / 3.0);
     MarkDirty(true);
+}
+
+// --- IBitmapMenuControl ---
+
+IBitmapMenuControl::IBitmapMenuControl(IFxBase* plug, int32_t x, int32_t y, int32_t paramIndex,
+                                       const IBitmapStrip& strip)
+    : IBitmapControl(plug, x, y, paramIndex, strip) {}
+
+void IBitmapMenuControl::PressAction(int32_t, int32_t, const IMouseKeys* keys) {
+    if (keys && (keys->left || keys->right)) RequestUserEntry();
+}
+
+// --- IMaskedVerticalBitmapControl ---
+
+IMaskedVerticalBitmapControl::IMaskedVerticalBitmapControl(IFxBase* plug, int32_t x, int32_t y, int32_t paramIndex,
+                                                           const IBitmapStrip& strip)
+    : IBitmapControl(plug, x, y, paramIndex, strip) {}
+
+bool IMaskedVerticalBitmapControl::Render(IGraphics* graphics) {
+    const IArea& area = Area();
+    const double v = Bindings().Value(0);
+    IArea shown = area;
+    shown.top = TruncToInt(double(area.bottom) - v * double(area.bottom - area.top));
+    // A value outside 0..1 never reaches beyond the control's own area.
+    if (shown.top < area.top) shown.top = area.top;
+    if (shown.top > area.bottom) shown.top = area.bottom;
+    const IBlend blend = Blend();
+    return IGraphics::DrawStripFrame(1, graphics, &strip_, &shown, &blend);
 }

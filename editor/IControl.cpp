@@ -1,119 +1,10 @@
 #include "editor/IControl.h"
 
-#include <cstring>
+#include <cmath>
+#include <cstdint>
 
 #include "core/IFxBase.h"
-
-// --- IControlBinding ---
-
-IControlBinding::IControlBinding(const IControlBinding& other)
-    : paramIndex_(other.paramIndex_),
-      offsetParam_(other.offsetParam_),
-      stride_(other.stride_),
-      value_(other.Value()),
-      clampLow_(other.clampLow_),
-      clampHigh_(other.clampHigh_),
-      readOnly_(other.readOnly_) {}
-
-// --- IControlBindingSet ---
-
-IControlBindingSet::IControlBindingSet(IFxBase* plug) : plug_(plug) {}
-
-IControlBindingSet::IControlBindingSet(IFxBase* plug, int32_t paramIndex, bool readOnly, const int32_t* indexTable,
-                                       int32_t tableCount)
-    : plug_(plug) {
-    AddBinding(paramIndex, -1, 1, readOnly, indexTable, tableCount);
-}
-
-IControlBindingSet::IControlBindingSet(const IControlBindingSet& other) : plug_(other.plug_) {
-    for (int32_t i = 0; i < other.Count(); ++i) {
-        IControlBinding* copy = new IControlBinding(*other.At(i));
-        if (!bindings_.Append(copy)) delete copy;
-    }
-    indexTable_.CopyFrom(other.indexTable_);
-}
-
-IControlBindingSet::~IControlBindingSet() { bindings_.DeleteAll(); }
-
-bool IControlBindingSet::AddBinding(int32_t paramIndex, int32_t offsetParam, int32_t stride, bool readOnly,
-                                    const int32_t* indexTable, int32_t tableCount) {
-    if (indexTable != nullptr && tableCount > 0) CopyTable(indexTable, tableCount);
-    IControlBinding* binding = new IControlBinding(paramIndex, offsetParam, stride, readOnly);
-    if (bindings_.Append(binding)) return true;
-    delete binding;
-    return false;
-}
-
-void IControlBindingSet::CopyTable(const int32_t* table, int32_t count) {
-    uint8_t* data = indexTable_.Resize(count * int32_t(sizeof(int32_t)), true);
-    if (data) std::memcpy(data, table, size_t(count) * sizeof(int32_t));
-}
-
-int32_t IControlBindingSet::TableEntry(int32_t position) const {
-    const int32_t count = indexTable_.Used() / int32_t(sizeof(int32_t));
-    if (position < 0 || position >= count) return -1;
-    int32_t entry;
-    std::memcpy(&entry, indexTable_.Data() + size_t(position) * sizeof(int32_t), sizeof(entry));
-    return entry;
-}
-
-int32_t IControlBindingSet::ResolveParamIndex(int32_t i) const {
-    const IControlBinding* binding = At(i);
-    if (binding == nullptr) return -1;
-    if (binding->OffsetParam() < 0) return binding->ParamIndex();
-    const IFxParameter* offset = plug_ ? plug_->ParamAt(binding->OffsetParam()) : nullptr;
-    if (offset == nullptr) return -1;
-    const double p = offset->Value();
-    // Values far outside the int range (or NaN) select no parameter rather
-    // than overflowing the conversion.
-    if (binding->Stride() >= 0) {
-        const double index = double(binding->ParamIndex()) + double(binding->Stride()) * p;
-        if (!(index > -2147483648.0 && index < 2147483648.0)) return -1;
-        return int32_t(index);
-    }
-    if (!(p > -2147483648.0 && p < 2147483648.0)) return -1;
-    return TableEntry(int32_t(p));
-}
-
-double IControlBindingSet::Value(int32_t i) const {
-    const IControlBinding* binding = At(i);
-    return binding ? binding->Value() : 0.0;
-}
-
-void IControlBindingSet::SetValue(int32_t i, double x) {
-    IControlBinding* binding = bindings_.Get(i);
-    if (binding == nullptr) return;
-    // Bindings whose index follows binding i's parameter pick up their new target.
-    for (int32_t j = 0; j < Count(); ++j) {
-        IControlBinding* dependent = bindings_.Get(j);
-        if (dependent->OffsetParam() != binding->ParamIndex()) continue;
-        const IFxParameter* param = plug_ ? plug_->ParamAt(ResolveParamIndex(j)) : nullptr;
-        if (param) dependent->StoreValue(param->AsNormalized(param->Value()));
-    }
-    binding->StoreValue(x);
-}
-
-double IControlBindingSet::DefaultValue(int32_t i) const {
-    const IFxParameter* param = plug_ ? plug_->ParamAt(ResolveParamIndex(i)) : nullptr;
-    if (param == nullptr) return -1.0;
-    return param->AsNormalized(param->Default());
-}
-
-void IControlBindingSet::SetDefaultFromNormalized(int32_t i, double x) {
-    IFxParameter* param = plug_ ? plug_->ParamAt(ResolveParamIndex(i)) : nullptr;
-    if (param) param->SetDefault(param->Min() + x * (param->Max() - param->Min()));
-}
-
-double IControlBindingSet::ClampedValue(int32_t i) const {
-    const IControlBinding* binding = At(i);
-    if (binding == nullptr) return 0.0;
-    const double value = binding->Value();
-    if (value < binding->ClampLow()) return binding->ClampLow();
-    if (value > binding->ClampHigh()) return binding->ClampHigh();
-    return value;
-}
-
-// --- IControl ---
+#include "editor/IGraphics.h"
 
 IControl::IControl(IFxBase* plug, const IArea& area, int32_t paramIndex, int32_t blendMethod, float blendWeight)
     : plug_(plug),
@@ -130,19 +21,36 @@ IControl::IControl(IFxBase* plug, const IArea& area, const IControlBindingSet& b
       targetArea_(area),
       bindings_(bindings),
       blendMethod_(blendMethod),
-      blendWeight_(blendWeight) {}
+      blendWeight_(blendWeight) {
+    // Everything that acts on binding 0 relies on there being one.
+    if (bindings_.Count() == 0) bindings_.AddBinding(-1, -1, 1, false);
+}
 
 IControl::~IControl() = default;
 
+// --- Mouse ---
+
 void IControl::HandleMouseDown(int32_t x, int32_t y, const IMouseKeys* keys) {
     PressAction(x, y, keys);
+    // A press whose release never came closes its gesture first, so the host
+    // always sees begin and end in pairs.
+    EndOpenGesture();
     const int32_t index = bindings_.ResolveParamIndex(0);
-    if (plug_ && index >= 0) plug_->BeginHostGesture(index);
+    if (plug_ == nullptr || index < 0) return;
+    openGesture_ = index;
+    plug_->BeginHostGesture(index);
 }
 
 void IControl::HandleMouseUp(int32_t x, int32_t y) {
     ReleaseAction(x, y);
-    const int32_t index = bindings_.ResolveParamIndex(0);
+    EndOpenGesture();
+}
+
+void IControl::EndOpenGesture() {
+    // The gesture ends on the index it began on, even when binding 0 has
+    // moved to another parameter since the press.
+    const int32_t index = openGesture_;
+    openGesture_ = -1;
     if (plug_ && index >= 0) plug_->EndHostGesture(index);
 }
 
@@ -150,6 +58,8 @@ void IControl::HandleDrag(int32_t, int32_t, int32_t, int32_t, const IMouseKeys*)
 
 void IControl::HandleDoubleClick(int32_t, int32_t, const IMouseKeys*) {
     for (int32_t i = 0; i < bindings_.Count(); ++i) {
+        // Asked again for each binding: sending binding 0 may move a
+        // dependent binding to another parameter with another default.
         const double defaultValue = bindings_.DefaultValue(i);
         if (defaultValue < 0.0) continue;
         bindings_.SetValue(i, defaultValue);
@@ -167,13 +77,20 @@ void IControl::HandleWheel(int32_t, int32_t, const IMouseKeys* keys, int32_t del
 void IControl::HandleSpareMouse(int32_t, int32_t, const IMouseKeys*) {}
 void IControl::HandleHover(int32_t, int32_t, const IMouseKeys*) {}
 void IControl::HandleLeave() {}
+void IControl::PressAction(int32_t, int32_t, const IMouseKeys*) {}
+void IControl::ReleaseAction(int32_t, int32_t) {}
 
-void IControl::TakeTextFromPlug(const ITextBuffer*, int32_t) { MarkChangedFromOutside(); }
+// --- Values and texts ---
+
+void IControl::TakeTextFromPlug(const ITextBuffer* text, int32_t bindingIndex) {
+    bindings_.SetText(bindingIndex, text);
+    MarkChangedFromOutside();
+}
 
 void IControl::TakeValueFromPlug(double normalised, int32_t bindingIndex) {
-    // Without a usable default (a meter's binding has no parameter at all)
-    // every delivery is stored; the default, when there is a parameter, is
-    // taken from it.
+    // Without a default (a meter's binding has no parameter at all) every
+    // delivery is stored; a parameter whose default normalises below 0 takes
+    // its default from the delivered value.
     if (bindings_.DefaultValue(bindingIndex) < 0.0) {
         bindings_.SetDefaultFromNormalized(bindingIndex, normalised);
     } else if (normalised == bindings_.Value(bindingIndex)) {
@@ -183,11 +100,10 @@ void IControl::TakeValueFromPlug(double normalised, int32_t bindingIndex) {
     MarkChangedFromOutside();
 }
 
-void IControl::SetTooltipText(const ITextBuffer*) {}
-
-void IControl::TakeTextFromUser(const ITextBuffer*, int32_t) {
+void IControl::TakeTextFromUser(const ITextBuffer* text, int32_t bindingIndex) {
+    bindings_.SetText(bindingIndex, text);
     MarkDirty(true);
-    redrawFlags_.fetch_or(kPending, std::memory_order_acq_rel);
+    SetRedrawPending();
 }
 
 void IControl::TakeValueFromUser(double normalised, int32_t bindingIndex) {
@@ -195,8 +111,34 @@ void IControl::TakeValueFromUser(double normalised, int32_t bindingIndex) {
     if (normalised + 1e-13 >= stored && normalised - 1e-13 <= stored) return;
     bindings_.SetValue(bindingIndex, normalised);
     MarkDirty(true);
-    redrawFlags_.fetch_or(kPending, std::memory_order_acq_rel);
+    SetRedrawPending();
 }
+
+void IControl::SetTooltipText(const ITextBuffer* text) {
+    tooltip_.Set(text ? text->Get() : "");
+    IGraphics* graphics = EditorGraphics(plug_);
+    if (graphics) graphics->RegisterTooltip(this, &tooltip_);
+}
+
+void IControl::PushBindingToPlug(int32_t i) {
+    const IControlBinding* binding = bindings_.At(i);
+    const int32_t index = bindings_.ResolveParamIndex(i);
+    if (plug_ == nullptr || binding == nullptr || index < 0 || binding->ReadOnly()) return;
+    const double value = bindings_.ClampedValue(i);
+    // A NaN would reach the host's automation; the parameter keeps its value.
+    if (std::isnan(value)) return;
+    plug_->SetParameterFromGUI(index, value, &binding->Text());
+}
+
+void IControl::RequestUserEntry() {
+    const int32_t index = bindings_.ResolveParamIndex(0);
+    if (index < 0 || noEntry_) return;
+    IGraphics* graphics = EditorGraphics(plug_);
+    if (graphics) graphics->RequestValueEntry(this, plug_->ParamAt(index));
+    SetRedrawPending();
+}
+
+// --- Visibility and redraw ---
 
 void IControl::SetHidden(bool hidden) {
     hidden_.store(hidden, std::memory_order_relaxed);
@@ -221,8 +163,10 @@ void IControl::MarkDirty(bool push) {
     for (int32_t i = 0; i < bindings_.Count(); ++i) PushBindingToPlug(i);
 }
 
+void IControl::SetRedrawPending() { redrawFlags_.fetch_or(kPending, std::memory_order_acq_rel); }
+
 void IControl::MarkChangedFromOutside() {
-    redrawFlags_.fetch_or(kPending, std::memory_order_acq_rel);
+    SetRedrawPending();
     MarkDirty(false);
 }
 
@@ -233,15 +177,35 @@ void IControl::MarkClean() {
     }
 }
 
-bool IControl::NeedsRedraw() { return (redrawFlags_.load(std::memory_order_acquire) & kDirty) != 0; }
+bool IControl::NeedsRedraw() { return IsDirty(); }
 
 void IControl::IdleTick() {}
-void IControl::PressAction(int32_t, int32_t, const IMouseKeys*) {}
-void IControl::ReleaseAction(int32_t, int32_t) {}
 
-void IControl::PushBindingToPlug(int32_t i) {
-    const int32_t index = bindings_.ResolveParamIndex(i);
-    const IControlBinding* binding = bindings_.At(i);
-    if (plug_ == nullptr || index < 0 || binding == nullptr || binding->ReadOnly()) return;
-    plug_->SetParameterFromGUI(index, bindings_.ClampedValue(i), nullptr);
+// --- Frame rule ---
+
+int32_t StripFrameForValue(int32_t frames, double value) {
+    if (frames < 2) return 1;
+    const double position = double(frames - 1) * value + 0.5;
+    // Compared in double first: NaN and huge values never reach the conversion.
+    if (!(position >= 0.0)) return 1;
+    if (position >= double(frames - 1)) return frames;
+    return int32_t(position) + 1;
+}
+
+int32_t OffsetPosition(int32_t position, int64_t offset) {
+    const int64_t sum = int64_t(position) + offset;
+    if (sum < INT32_MIN) return INT32_MIN;
+    if (sum > INT32_MAX) return INT32_MAX;
+    return int32_t(sum);
+}
+
+IArea OneFrameArea(int32_t x, int32_t y, const IBitmapStrip& strip) {
+    return IArea{x, y, OffsetPosition(x, strip.FrameWidth()), OffsetPosition(y, strip.FrameHeight())};
+}
+
+int32_t TruncToInt(double value) {
+    if (std::isnan(value)) return 0;
+    if (value <= -2147483648.0) return INT32_MIN;
+    if (value >= 2147483647.0) return INT32_MAX;
+    return int32_t(value);
 }
