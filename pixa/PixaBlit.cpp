@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "pixa/PixaBlend.h"
+#include "pixa/PixaOverlap.h"
 
 using namespace pixa_detail;
 
@@ -15,8 +16,6 @@ int32_t PIXA_Opacity(float weight) {
 }
 
 namespace {
-
-bool SameMemory(const PIXA_View& a, const PIXA_View& b) { return a.pixels == b.pixels; }
 
 // The source and destination rectangles of a blit after clipping to both.
 struct BlitRects {
@@ -45,9 +44,32 @@ BlitRects ClipBlit(const PIXA_View& dst, const PIXA_View& src, int64_t dstX, int
     return r;
 }
 
-bool Overlaps(const BlitRects& r) {
+PixelRect SourceRect(const BlitRects& r) {
+    return PixelRect{r.srcX, r.srcY, r.srcX + (r.dst.x1 - r.dst.x0), r.srcY + (r.dst.y1 - r.dst.y0)};
+}
+
+// Plain copy of the clipped rectangle. Rows that are whole and back to back in
+// both views are one block; overlapping rows are moved, last row first when
+// the destination lies after the source.
+void CopyRows(const PIXA_View& dst, const PIXA_View& src, const BlitRects& r, bool overlapping, bool backwards) {
     const int32_t w = r.dst.x1 - r.dst.x0, h = r.dst.y1 - r.dst.y0;
-    return r.srcX < r.dst.x1 && r.dst.x0 < r.srcX + w && r.srcY < r.dst.y1 && r.dst.y0 < r.srcY + h;
+    const size_t rowBytes = size_t(w) * sizeof(uint32_t);
+    const uint32_t* from = src.Row(r.srcY) + r.srcX;
+    uint32_t* to = dst.Row(r.dst.y0) + r.dst.x0;
+    if (w == dst.stride && w == src.stride) {
+        if (overlapping)
+            std::memmove(to, from, rowBytes * size_t(h));
+        else
+            std::memcpy(to, from, rowBytes * size_t(h));
+        return;
+    }
+    for (int32_t i = 0; i < h; ++i) {
+        const int32_t row = backwards ? h - 1 - i : i;
+        if (overlapping)
+            std::memmove(dst.Row(r.dst.y0 + row) + r.dst.x0, src.Row(r.srcY + row) + r.srcX, rowBytes);
+        else
+            std::memcpy(dst.Row(r.dst.y0 + row) + r.dst.x0, src.Row(r.srcY + row) + r.srcX, rowBytes);
+    }
 }
 
 constexpr int64_t kOne = 65536;  // 1.0 in 16.16
@@ -95,6 +117,19 @@ ScaleAxis MakeAxis(double srcPos, double srcSize, int64_t dstPos, int32_t dstSiz
     return axis;
 }
 
+// The source pixels [lo, hi) one axis of a scaled blit reads, bilinear
+// neighbours included. The axis must draw at least one pixel.
+struct SourceSpan {
+    int32_t lo, hi;
+};
+
+SourceSpan SampledSpan(const ScaleAxis& axis, bool bilinear) {
+    const int64_t first = axis.start, last = axis.start + int64_t(axis.last - 1 - axis.first) * axis.step;
+    if (!bilinear) return SourceSpan{int32_t(first >> 16), int32_t(last >> 16) + 1};
+    return SourceSpan{Limit((first - kOne / 2) >> 16, axis.spanLo, axis.spanHi),
+                      Limit(((last - kOne / 2) >> 16) + 1, axis.spanLo, axis.spanHi) + 1};
+}
+
 }  // namespace
 
 void PIXA_Blit(const PIXA_View& dst, const PIXA_View& src, int32_t dstX, int32_t dstY, int32_t srcX,
@@ -102,18 +137,30 @@ void PIXA_Blit(const PIXA_View& dst, const PIXA_View& src, int32_t dstX, int32_t
     const int32_t opacity = PIXA_Opacity(weight);
     if (opacity == 0 || !dst.IsValid() || !src.IsValid()) return;
     const BlitRects r = ClipBlit(dst, src, dstX, dstY, srcX, srcY, width, height);
-    if (r.dst.IsEmpty() || (SameMemory(dst, src) && Overlaps(r))) return;
-    const int32_t w = r.dst.x1 - r.dst.x0;
+    if (r.dst.IsEmpty()) return;
+    const Overlap overlap = OverlapOf(dst, r.dst, src, SourceRect(r));
+    if (overlap == Overlap::Tangled) return;
+    // Every destination pixel lies the same distance from its source pixel;
+    // when that is forward in memory, walking backwards reads each source
+    // pixel before it is written over.
+    const bool overlapping = overlap == Overlap::Ordered;
+    const bool backwards = overlapping && AddressOf(dst, r.dst.x0, r.dst.y0) > AddressOf(src, r.srcX, r.srcY);
+    const int32_t w = r.dst.x1 - r.dst.x0, h = r.dst.y1 - r.dst.y0;
     PixaDispatch(mode, [&](auto tag) {
         using Tag = decltype(tag);
-        for (int32_t y = r.dst.y0; y < r.dst.y1; ++y) {
-            const uint32_t* s = src.Row(r.srcY + (y - r.dst.y0)) + r.srcX;
-            uint32_t* d = dst.Row(y) + r.dst.x0;
-            if (Tag::kOp == PIXA_kCopy && !Tag::kSourceAlpha && opacity == 256) {
-                std::memcpy(d, s, size_t(w) * sizeof(uint32_t));
-                continue;
-            }
-            for (int32_t x = 0; x < w; ++x) d[x] = Tag::Blend(d[x], s[x], uint32_t(opacity));
+        if (Tag::kOp == PIXA_kCopy && !Tag::kSourceAlpha && opacity == 256) {
+            CopyRows(dst, src, r, overlapping, backwards);
+            return;
+        }
+        const uint32_t o = uint32_t(opacity);
+        for (int32_t i = 0; i < h; ++i) {
+            const int32_t row = backwards ? h - 1 - i : i;
+            const uint32_t* s = src.Row(r.srcY + row) + r.srcX;
+            uint32_t* d = dst.Row(r.dst.y0 + row) + r.dst.x0;
+            if (backwards)
+                for (int32_t x = w - 1; x >= 0; --x) d[x] = Tag::Blend(d[x], s[x], o);
+            else
+                for (int32_t x = 0; x < w; ++x) d[x] = Tag::Blend(d[x], s[x], o);
         }
     });
 }
@@ -122,7 +169,7 @@ void PIXA_ScaledBlit(const PIXA_View& dst, const PIXA_View& src, int32_t dstX, i
                      int32_t dstHeight, float srcX, float srcY, float srcWidth, float srcHeight, float weight,
                      uint32_t mode) {
     const int32_t opacity = PIXA_Opacity(weight);
-    if (opacity == 0 || !dst.IsValid() || !src.IsValid() || SameMemory(dst, src)) return;
+    if (opacity == 0 || !dst.IsValid() || !src.IsValid()) return;
     if (!AllFinite({srcX, srcY, srcWidth, srcHeight}) || dstWidth <= 0 || dstHeight <= 0) return;
     if (!(srcWidth > 0.0f) || !(srcHeight > 0.0f)) return;
     const PixelRect target = ClipRect(dst, dstX, dstY, dstWidth, dstHeight);
@@ -134,6 +181,9 @@ void PIXA_ScaledBlit(const PIXA_View& dst, const PIXA_View& src, int32_t dstX, i
     const int32_t x0 = ax.first, x1 = ax.last, y0 = ay.first, y1 = ay.last;
     if (x0 >= x1 || y0 >= y1) return;
     const bool bilinear = (mode & PIXA_kBilinear) != 0;
+    const SourceSpan sx = SampledSpan(ax, bilinear), sy = SampledSpan(ay, bilinear);
+    if (OverlapOf(dst, PixelRect{x0, y0, x1, y1}, src, PixelRect{sx.lo, sy.lo, sx.hi, sy.hi}) != Overlap::None)
+        return;
     PixaDispatch(mode, [&](auto tag) {
         using Tag = decltype(tag);
         for (int32_t y = y0; y < y1; ++y) {
@@ -165,7 +215,14 @@ void PIXA_ScaledBlit(const PIXA_View& dst, const PIXA_View& src, int32_t dstX, i
 bool PIXA_Copy(PIXA_IBitmap* dst, const PIXA_View& src) {
     if (dst == nullptr) return false;
     if (!src.IsValid()) return dst->Resize(0, 0);
-    if (dst->Pixels() == src.pixels) return true;
+    const PIXA_View& own = dst->View();
+    if (own.pixels == src.pixels && own.width == src.width && own.height == src.height && own.stride == src.stride)
+        return true;
+    // A view into dst's own memory (row padding included) would be freed by
+    // the resize before it is read.
+    if (OverlapOf(own, PixelRect{0, 0, own.stride, own.height}, src, PixelRect{0, 0, src.width, src.height}) !=
+        Overlap::None)
+        return false;
     if ((dst->Width() != src.width || dst->Height() != src.height) && !dst->Resize(src.width, src.height))
         return false;
     const PIXA_View& d = dst->View();

@@ -29,7 +29,12 @@ int32_t PIXA_Opacity(float weight);
 // Clipped to both bitmaps: only pixels that exist in both are touched, so a
 // source rectangle beyond the source's edge (a frame past the end of a strip)
 // draws only its part inside, or nothing. PIXA_kBilinear has no effect here.
-// src and dst the same bitmap with overlapping rectangles: no-op.
+// src and dst may be views of one bitmap, with overlapping rectangles too:
+// the result is as if the source rectangle had been read whole before any
+// pixel was written, so scrolling a bitmap by a pixel works. Whether they
+// overlap is decided by the memory the two rectangles cover. One exception:
+// two views of one memory with different strides whose rectangles may share
+// pixels draw nothing (no order of the pixels would be safe).
 void PIXA_Blit(const PIXA_View& dst, const PIXA_View& src, int32_t dstX, int32_t dstY,
                int32_t srcX, int32_t srcY, int32_t width, int32_t height, float weight,
                uint32_t mode);
@@ -39,7 +44,9 @@ void PIXA_Blit(const PIXA_View& dst, const PIXA_View& src, int32_t dstX, int32_t
 // (edges repeat the rectangle's border pixels). Destination pixels whose
 // sample falls outside the source bitmap are left alone. A 1:1 bilinear
 // scale at whole-pixel positions copies pixels unchanged.
-// src == dst: no-op.
+// src and dst may be views of one bitmap when the source pixels the samples
+// read (bilinear neighbours included) and the destination pixels drawn are
+// apart; when they share any pixel the call draws nothing.
 void PIXA_ScaledBlit(const PIXA_View& dst, const PIXA_View& src, int32_t dstX, int32_t dstY,
                      int32_t dstWidth, int32_t dstHeight, float srcX, float srcY, float srcWidth,
                      float srcHeight, float weight, uint32_t mode);
@@ -53,7 +60,9 @@ void PIXA_ScaledBlit(const PIXA_View& dst, const PIXA_View& src, int32_t dstX, i
 // else from the whole source bitmap; outside that region the source counts as
 // transparent, so with PIXA_kBilinear and PIXA_kSourceAlpha the turned edges
 // come out smooth. At angle 0 with whole-pixel rectangles of equal size the
-// result equals PIXA_Blit. src == dst: no-op.
+// result equals PIXA_Blit. src and dst may be views of one bitmap when the
+// box of source pixels the samples may read and the destination pixels drawn
+// are apart; when they share any pixel the call draws nothing.
 void PIXA_RotatedBlit(const PIXA_View& dst, const PIXA_View& src, int32_t dstX, int32_t dstY,
                       int32_t dstWidth, int32_t dstHeight, float srcX, float srcY,
                       float srcWidth, float srcHeight, float angle, bool clipToSource,
@@ -61,7 +70,9 @@ void PIXA_RotatedBlit(const PIXA_View& dst, const PIXA_View& src, int32_t dstX, 
 
 // dst takes src's size and pixels. Allocates when the size changes (not for
 // the drawing path). Returns false, leaving dst 0 x 0, when dst is null or
-// cannot take the size; an empty src leaves dst 0 x 0 and returns true.
+// cannot take the size; an empty src leaves dst 0 x 0 and returns true. src
+// being dst's own view changes nothing and returns true; any other view into
+// dst's memory returns false and leaves dst as it was.
 bool PIXA_Copy(PIXA_IBitmap* dst, const PIXA_View& src);
 
 // Every pixel of the rectangle (clipped) becomes (pixel & mask) | bits; no

@@ -2,9 +2,13 @@
 // and blended, a plain memcpy of the same bytes as the memory limit beside the
 // copy, and a 64 x 64 knob turned with bilinear filtering. "per_pixel" is the
 // time per pixel (shown in seconds with an SI prefix, e.g. 250p = 0.25 ns).
+// BM_CopyBlitAgainstMemcpy times the copy blit and a memcpy between the same
+// two bitmaps in turn within each iteration and reports blit / memcpy as
+// "ratio" (the goal is at most 1.1).
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -58,6 +62,44 @@ BENCHMARK_CAPTURE(BM_BlitFrame, copy, PIXA_kCopy, 1.0f);
 BENCHMARK_CAPTURE(BM_BlitFrame, source_alpha, PIXA_kSourceAlpha, 1.0f);
 BENCHMARK_CAPTURE(BM_BlitFrame, source_alpha_greyed, PIXA_kSourceAlpha, 0.25f);
 BENCHMARK_CAPTURE(BM_BlitFrame, add, PIXA_kAdd | PIXA_kSourceAlpha, 1.0f);
+
+// Seconds the call takes, on the steady clock.
+template <typename Call>
+double Seconds(Call call) {
+    const auto start = std::chrono::steady_clock::now();
+    call();
+    benchmark::ClobberMemory();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void BM_CopyBlitAgainstMemcpy(benchmark::State& state) {
+    PIXA_MemBitmap src(kFrameWidth, kFrameHeight);
+    FillGradient(src);
+    PIXA_SysBitmap dst(kFrameWidth, kFrameHeight);
+    const size_t bytes = size_t(kFrameWidth) * kFrameHeight * sizeof(uint32_t);
+    double blitSeconds = 0, memcpySeconds = 0;
+    bool blitFirst = true;
+    for (auto _ : state) {
+        const auto blit = [&] {
+            PIXA_Blit(&dst, &src, 0, 0, 0, 0, kFrameWidth, kFrameHeight, 1.0f, PIXA_kCopy);
+        };
+        const auto copy = [&] { std::memcpy(dst.Pixels(), src.Pixels(), bytes); };
+        // Alternate which goes first, so neither always finds the caches warm.
+        if (blitFirst) {
+            blitSeconds += Seconds(blit);
+            memcpySeconds += Seconds(copy);
+        } else {
+            memcpySeconds += Seconds(copy);
+            blitSeconds += Seconds(blit);
+        }
+        blitFirst = !blitFirst;
+    }
+    const double pixels = double(state.iterations()) * kFrameWidth * kFrameHeight;
+    state.counters["blit_ns_per_pixel"] = blitSeconds * 1e9 / pixels;
+    state.counters["memcpy_ns_per_pixel"] = memcpySeconds * 1e9 / pixels;
+    state.counters["ratio"] = memcpySeconds > 0 ? blitSeconds / memcpySeconds : 0.0;
+}
+BENCHMARK(BM_CopyBlitAgainstMemcpy);
 
 // A round knob: opaque disc with a soft edge, transparent corners.
 void FillKnob(PIXA_MemBitmap& knob) {

@@ -72,15 +72,117 @@ TEST(PixaBlit, EmptyOrNullViewsDoNothing) {
     EXPECT_TRUE(SameImage(Image(2, 2, 0u), dst.View()));
 }
 
-TEST(PixaBlit, WithinOneBitmapOnlyWhenTheRectanglesDoNotOverlap) {
-    const Image start = Numbered(4, 2);
+// --- Blits within one bitmap ---
+
+TEST(PixaBlit, ScrollingARowByOnePixelMovesEveryPixel) {
+    const Image row(4, 1, {0xFF000000, 0xFF000001, 0xFF000002, 0xFF000003});
+    for (uint32_t mode : {PIXA_kCopy, PIXA_kSourceAlpha}) {
+        SCOPED_TRACE(mode);
+        std::unique_ptr<PIXA_MemBitmap> right(Make(row));
+        PIXA_Blit(right.get(), right.get(), 1, 0, 0, 0, 3, 1, 1.0f, mode);
+        EXPECT_TRUE(SameImage(Image(4, 1, {0xFF000000, 0xFF000000, 0xFF000001, 0xFF000002}), right->View()));
+        std::unique_ptr<PIXA_MemBitmap> left(Make(row));
+        PIXA_Blit(left.get(), left.get(), 0, 0, 1, 0, 3, 1, 1.0f, mode);
+        EXPECT_TRUE(SameImage(Image(4, 1, {0xFF000001, 0xFF000002, 0xFF000003, 0xFF000003}), left->View()));
+        // The same through a view that starts one pixel in.
+        std::unique_ptr<PIXA_MemBitmap> shifted(Make(row));
+        const PIXA_View tail(shifted->Pixels() + 1, 3, 1, shifted->Stride());
+        PIXA_Blit(tail, shifted.get(), 0, 0, 0, 0, 3, 1, 1.0f, mode);
+        EXPECT_TRUE(SameImage(Image(4, 1, {0xFF000000, 0xFF000000, 0xFF000001, 0xFF000002}), shifted->View()));
+    }
+}
+
+// Bitmap of the image with rows aligned as asked (20 bytes of 5 pixels: 4
+// gives back-to-back rows, 32 pads each row to 8 pixels).
+PIXA_MemBitmap* MakeAligned(const Image& image, int32_t rowAlignment) {
+    auto* bitmap = new PIXA_MemBitmap(image.width, image.height, rowAlignment);
+    for (int32_t y = 0; y < image.height; ++y)
+        for (int32_t x = 0; x < image.width; ++x) bitmap->View().Row(y)[x] = image.At(x, y);
+    return bitmap;
+}
+
+struct SelfBlitCase {
+    const char* name;
+    int32_t dstViewX, dstViewY, srcViewX, srcViewY;  // where each view starts in the bitmap
+    int32_t dstX, dstY, srcX, srcY, width, height;   // the blit, in view coordinates
+};
+
+const SelfBlitCase kSelfBlitCases[] = {
+    {"scroll right by one pixel", 0, 0, 0, 0, 1, 0, 0, 0, 4, 4},
+    {"scroll left by one pixel", 0, 0, 0, 0, 0, 0, 1, 0, 4, 4},
+    {"scroll down by one row", 0, 0, 0, 0, 0, 1, 0, 0, 5, 3},
+    {"scroll up by one row", 0, 0, 0, 0, 0, 0, 0, 1, 5, 3},
+    {"down and right", 0, 0, 0, 0, 1, 1, 0, 0, 3, 2},
+    {"up and left", 0, 0, 0, 0, 0, 0, 2, 1, 3, 3},
+    {"onto itself", 0, 0, 0, 0, 1, 1, 1, 1, 3, 2},
+    {"side by side in the same rows", 0, 0, 0, 0, 3, 0, 0, 0, 2, 4},
+    {"apart in different rows", 0, 0, 0, 0, 0, 3, 0, 0, 5, 1},
+    {"destination view one pixel in", 1, 0, 0, 0, 0, 0, 0, 0, 4, 4},
+    {"source view one pixel in", 0, 0, 1, 0, 0, 0, 0, 0, 4, 4},
+    {"destination view one row down", 0, 1, 0, 0, 0, 0, 0, 0, 5, 3},
+    {"source view one row and pixel in", 0, 0, 1, 1, 1, 0, 0, 0, 3, 3},
+};
+
+struct SelfBlitMode {
+    uint32_t mode;
+    float weight;
+};
+
+const SelfBlitMode kSelfBlitModes[] = {
+    {PIXA_kCopy, 1.0f}, {PIXA_kCopy, 0.5f}, {PIXA_kSourceAlpha, 1.0f}, {PIXA_kAdd | PIXA_kSourceAlpha, 0.75f}};
+
+TEST(PixaBlit, WithinOneBitmapActsAsIfTheSourceWasReadFirst) {
+    const Image start = Varied(5, 4);
+    for (int32_t rowAlignment : {4, 32}) {
+        for (const SelfBlitCase& c : kSelfBlitCases) {
+            for (const SelfBlitMode& m : kSelfBlitModes) {
+                SCOPED_TRACE(::testing::Message() << c.name << ", rows aligned to " << rowAlignment << ", mode "
+                                                  << m.mode << ", weight " << m.weight);
+                // Expected: the same blit from an untouched copy of the bitmap.
+                std::unique_ptr<PIXA_MemBitmap> copy(MakeAligned(start, rowAlignment));
+                std::unique_ptr<PIXA_MemBitmap> expected(MakeAligned(start, rowAlignment));
+                PIXA_Blit(ViewFrom(*expected, c.dstViewX, c.dstViewY), ViewFrom(*copy, c.srcViewX, c.srcViewY),
+                          c.dstX, c.dstY, c.srcX, c.srcY, c.width, c.height, m.weight, m.mode);
+
+                std::unique_ptr<PIXA_MemBitmap> bitmap(MakeAligned(start, rowAlignment));
+                PIXA_Blit(ViewFrom(*bitmap, c.dstViewX, c.dstViewY), ViewFrom(*bitmap, c.srcViewX, c.srcViewY),
+                          c.dstX, c.dstY, c.srcX, c.srcY, c.width, c.height, m.weight, m.mode);
+                EXPECT_TRUE(SameImage(Capture(expected->View()), bitmap->View()));
+            }
+        }
+    }
+}
+
+TEST(PixaBlit, EveryPlacementWithinItsOwnBitmapActsAsIfTheSourceWasReadFirst) {
+    // A 3 x 2 rectangle moved to every place around itself, clipped ones too.
+    const Image start = Varied(5, 4);
+    for (int32_t rowAlignment : {4, 32})
+        for (int32_t dy = -3; dy <= 3; ++dy)
+            for (int32_t dx = -4; dx <= 4; ++dx)
+                for (const SelfBlitMode& m : {SelfBlitMode{PIXA_kCopy, 1.0f}, SelfBlitMode{PIXA_kSourceAlpha, 1.0f}}) {
+                    SCOPED_TRACE(::testing::Message() << "by (" << dx << ", " << dy << "), rows aligned to "
+                                                      << rowAlignment << ", mode " << m.mode);
+                    std::unique_ptr<PIXA_MemBitmap> copy(MakeAligned(start, rowAlignment));
+                    std::unique_ptr<PIXA_MemBitmap> expected(MakeAligned(start, rowAlignment));
+                    PIXA_Blit(expected.get(), copy.get(), 1 + dx, 1 + dy, 1, 1, 3, 2, m.weight, m.mode);
+                    std::unique_ptr<PIXA_MemBitmap> bitmap(MakeAligned(start, rowAlignment));
+                    PIXA_Blit(bitmap.get(), bitmap.get(), 1 + dx, 1 + dy, 1, 1, 3, 2, m.weight, m.mode);
+                    EXPECT_TRUE(SameImage(Capture(expected->View()), bitmap->View()));
+                }
+}
+
+TEST(PixaBlit, ViewsOfOneMemoryWithDifferentStridesDrawNothingWhenTheyMayShare) {
+    const Image start = Numbered(4, 4);
     std::unique_ptr<PIXA_MemBitmap> bitmap(Make(start));
-    PIXA_Blit(bitmap.get(), bitmap.get(), 1, 0, 0, 0, 2, 2, 1.0f, PIXA_kCopy);  // overlaps: refused
+    // The same memory read as rows of 3: no walk keeps every read before its write.
+    const PIXA_View narrow(bitmap->Pixels(), 3, 5, 3);
+    PIXA_Blit(bitmap.get(), narrow, 1, 0, 0, 0, 3, 3, 1.0f, PIXA_kCopy);
+    PIXA_Blit(narrow, bitmap.get(), 0, 1, 0, 0, 3, 3, 1.0f, PIXA_kSourceAlpha);
     EXPECT_TRUE(SameImage(start, bitmap->View()));
-    PIXA_Blit(bitmap.get(), bitmap.get(), 2, 0, 0, 0, 2, 2, 1.0f, PIXA_kCopy);
+    // Memory spans that do not meet are drawn whatever the strides.
+    PIXA_Blit(narrow, bitmap.get(), 0, 0, 0, 3, 3, 1, 1.0f, PIXA_kCopy);
     Image expected = start;
-    for (int y = 0; y < 2; ++y)
-        for (int x = 0; x < 2; ++x) expected.At(x + 2, y) = start.At(x, y);
+    for (int32_t x = 0; x < 3; ++x) expected.At(x, 0) = start.At(x, 3);
     EXPECT_TRUE(SameImage(expected, bitmap->View()));
 }
 
@@ -164,6 +266,33 @@ TEST(PixaScaledBlit, HugeDestinationDrawsOnlyTheBitmap) {
     EXPECT_TRUE(SameImage(Image(3, 2, 0xFF336699u), dst.View()));
 }
 
+TEST(PixaScaledBlit, WithinOneBitmapRunsWhenSourceAndDestinationAreApart) {
+    // Left 2 x 2 corner doubled onto the right 4 x 4 of the same rows.
+    const Image start = Varied(8, 4);
+    for (uint32_t mode : {PIXA_kCopy, PIXA_kCopy | PIXA_kBilinear, PIXA_kSourceAlpha | PIXA_kBilinear}) {
+        SCOPED_TRACE(mode);
+        std::unique_ptr<PIXA_MemBitmap> copy(Make(start));
+        std::unique_ptr<PIXA_MemBitmap> expected(Make(start));
+        PIXA_ScaledBlit(expected.get(), copy.get(), 4, 0, 4, 4, 0, 0, 2, 2, 1.0f, mode);
+        ASSERT_FALSE(SameImage(start, expected->View()));
+        std::unique_ptr<PIXA_MemBitmap> bitmap(Make(start));
+        PIXA_ScaledBlit(bitmap.get(), bitmap.get(), 4, 0, 4, 4, 0, 0, 2, 2, 1.0f, mode);
+        EXPECT_TRUE(SameImage(Capture(expected->View()), bitmap->View()));
+    }
+}
+
+TEST(PixaScaledBlit, WithinOneBitmapSharingPixelsDrawsNothing) {
+    const Image start = Varied(8, 4);
+    std::unique_ptr<PIXA_MemBitmap> bitmap(Make(start));
+    PIXA_ScaledBlit(bitmap.get(), bitmap.get(), 1, 0, 4, 4, 0, 0, 2, 2, 1.0f, PIXA_kCopy);
+    PIXA_ScaledBlit(bitmap.get(), bitmap.get(), 0, 0, 8, 4, 0, 0, 8, 4, 1.0f, PIXA_kCopy | PIXA_kBilinear);
+    // The bilinear neighbours of the last source column are destination pixels.
+    PIXA_ScaledBlit(bitmap.get(), bitmap.get(), 3, 0, 4, 4, 0.5f, 0, 2.6f, 2, 1.0f, PIXA_kCopy | PIXA_kBilinear);
+    // Views that start apart but cover the same pixels.
+    PIXA_ScaledBlit(ViewFrom(*bitmap, 1, 0), bitmap.get(), 0, 0, 4, 4, 0, 0, 2, 2, 1.0f, PIXA_kCopy);
+    EXPECT_TRUE(SameImage(start, bitmap->View()));
+}
+
 TEST(PixaCopy, DestinationTakesSizeAndPixels) {
     const Image image = Numbered(3, 2);
     std::unique_ptr<PIXA_MemBitmap> src(Make(image));
@@ -174,6 +303,17 @@ TEST(PixaCopy, DestinationTakesSizeAndPixels) {
     EXPECT_EQ(dst.Width(), 0);
     EXPECT_EQ(dst.Height(), 0);
     EXPECT_FALSE(PIXA_Copy(nullptr, src.get()));
+}
+
+TEST(PixaCopy, AViewIntoTheDestinationItselfIsRefused) {
+    const Image image = Numbered(4, 3);
+    std::unique_ptr<PIXA_MemBitmap> bitmap(Make(image));
+    // Taking the size of a piece of its own memory would free the piece first.
+    EXPECT_FALSE(PIXA_Copy(bitmap.get(), ViewFrom(*bitmap, 1, 1)));
+    EXPECT_FALSE(PIXA_Copy(bitmap.get(), PIXA_View(bitmap->Pixels() + 4, 4, 2, 4)));
+    EXPECT_TRUE(SameImage(image, bitmap->View()));
+    EXPECT_TRUE(PIXA_Copy(bitmap.get(), bitmap.get()));  // its own view: nothing to do
+    EXPECT_TRUE(SameImage(image, bitmap->View()));
 }
 
 TEST(PixaMaskedClear, KeepsColourClearsAlphaInsideTheRectangleOnly) {

@@ -24,32 +24,43 @@ Image TurnedClockwise(const Image& src) {
     return out;
 }
 
-TEST(PixaRotatedBlit, AngleZeroEqualsPlainBlit) {
-    const Image image = Numbered(5, 3);
-    std::unique_ptr<PIXA_MemBitmap> src(Make(image));
-    for (uint32_t mode : {uint32_t(PIXA_kCopy), kBilinearCopy, PIXA_kSourceAlpha | PIXA_kBilinear}) {
-        PIXA_MemBitmap dst(5, 3);
-        PIXA_RotatedBlit(&dst, src.get(), 0, 0, 5, 3, 0, 0, 5, 3, 0.0f, false, 1.0f, mode, 0, 0);
-        EXPECT_TRUE(SameImage(image, dst.View())) << "mode " << mode;
-    }
+Image Turned(const Image& src, int quarterTurns) {
+    Image out = src;
+    for (int i = 0; i < quarterTurns; ++i) out = TurnedClockwise(out);
+    return out;
 }
 
-TEST(PixaRotatedBlit, QuarterTurnIsClockwiseAndExact) {
-    const Image image = Numbered(4, 4);
-    std::unique_ptr<PIXA_MemBitmap> src(Make(image));
-    for (uint32_t mode : {uint32_t(PIXA_kCopy), kBilinearCopy}) {
-        PIXA_MemBitmap dst(4, 4);
-        PIXA_RotatedBlit(&dst, src.get(), 0, 0, 4, 4, 0, 0, 4, 4, kQuarter, true, 1.0f, mode, 0, 0);
-        EXPECT_TRUE(SameImage(TurnedClockwise(image), dst.View())) << "mode " << mode;
-    }
-}
+// Turns by whole quarters land every pixel centre on a pixel centre, so
+// each filter gives the source's pixels exactly, moved.
+struct TurnCase {
+    const char* name;
+    int32_t width, height;
+    float angle;
+    int quarterTurns;  // clockwise
+};
 
-TEST(PixaRotatedBlit, NegativeQuarterTurnIsAntiClockwise) {
-    const Image image = Numbered(4, 4);
-    std::unique_ptr<PIXA_MemBitmap> src(Make(image));
-    PIXA_MemBitmap dst(4, 4);
-    PIXA_RotatedBlit(&dst, src.get(), 0, 0, 4, 4, 0, 0, 4, 4, -kQuarter, true, 1.0f, kBilinearCopy, 0, 0);
-    EXPECT_TRUE(SameImage(TurnedClockwise(TurnedClockwise(TurnedClockwise(image))), dst.View()));
+const TurnCase kTurnCases[] = {
+    {"no turn", 5, 3, 0.0f, 0},
+    {"half turn of a wide picture", 5, 3, float(kPi), 2},
+    {"quarter turn runs clockwise", 4, 4, kQuarter, 1},
+    {"half turn", 4, 4, float(kPi), 2},
+    {"three quarters", 4, 4, float(3 * kPi / 2), 3},
+    {"negative quarter runs anticlockwise", 4, 4, -kQuarter, 3},
+    {"whole turn", 4, 4, float(2 * kPi), 0},
+};
+
+TEST(PixaRotatedBlit, QuarterTurnsMovePixelsExactly) {
+    for (const TurnCase& c : kTurnCases) {
+        const Image image = Numbered(c.width, c.height);
+        std::unique_ptr<PIXA_MemBitmap> src(Make(image));
+        for (uint32_t mode : {uint32_t(PIXA_kCopy), kBilinearCopy, PIXA_kSourceAlpha | PIXA_kBilinear}) {
+            SCOPED_TRACE(::testing::Message() << c.name << ", mode " << mode);
+            PIXA_MemBitmap dst(c.width, c.height);
+            PIXA_RotatedBlit(&dst, src.get(), 0, 0, c.width, c.height, 0, 0, float(c.width), float(c.height),
+                             c.angle, true, 1.0f, mode, 0, 0);
+            EXPECT_TRUE(SameImage(Turned(image, c.quarterTurns), dst.View()));
+        }
+    }
 }
 
 TEST(PixaRotatedBlit, CentreOffsetMovesThePivot) {
@@ -103,6 +114,43 @@ TEST(PixaRotatedBlit, TurnedEdgesAreSmoothAndOutsideStaysUntouched) {
         EXPECT_EQ(PIXA_GetPixel(&dst, i, 6), 0xFF000000u);
         EXPECT_EQ(PIXA_GetPixel(&dst, 6, i), 0xFF000000u);
     }
+}
+
+TEST(PixaRotatedBlit, WithinOneBitmapRunsWhenSourceAndDestinationAreApart) {
+    // The left 4 x 4 of a bitmap turned onto its right 4 x 4, in the same rows.
+    const Image start = Varied(8, 4);
+    struct Turn {
+        float angle;
+        bool clipToSource;
+    };
+    for (const Turn& t : {Turn{kQuarter, true}, Turn{kQuarter, false}, Turn{0.3f, true}, Turn{-2.0f, true}}) {
+        for (uint32_t mode : {uint32_t(PIXA_kCopy), PIXA_kSourceAlpha | PIXA_kBilinear}) {
+            SCOPED_TRACE(::testing::Message() << "angle " << t.angle << ", clip " << t.clipToSource << ", mode "
+                                              << mode);
+            std::unique_ptr<PIXA_MemBitmap> copy(Make(start));
+            std::unique_ptr<PIXA_MemBitmap> expected(Make(start));
+            PIXA_RotatedBlit(expected.get(), copy.get(), 4, 0, 4, 4, 0, 0, 4, 4, t.angle, t.clipToSource, 1.0f,
+                             mode, 0, 0);
+            ASSERT_FALSE(SameImage(start, expected->View()));
+            std::unique_ptr<PIXA_MemBitmap> bitmap(Make(start));
+            PIXA_RotatedBlit(bitmap.get(), bitmap.get(), 4, 0, 4, 4, 0, 0, 4, 4, t.angle, t.clipToSource, 1.0f,
+                             mode, 0, 0);
+            EXPECT_TRUE(SameImage(Capture(expected->View()), bitmap->View()));
+        }
+    }
+}
+
+TEST(PixaRotatedBlit, WithinOneBitmapSharingPixelsDrawsNothing) {
+    const Image start = Varied(8, 4);
+    std::unique_ptr<PIXA_MemBitmap> bitmap(Make(start));
+    // Onto itself, onto an overlapping place, and through views that start apart.
+    PIXA_RotatedBlit(bitmap.get(), bitmap.get(), 0, 0, 4, 4, 0, 0, 4, 4, kQuarter, true, 1.0f, kBilinearCopy, 0, 0);
+    PIXA_RotatedBlit(bitmap.get(), bitmap.get(), 2, 0, 4, 4, 0, 0, 4, 4, 0.3f, true, 1.0f, PIXA_kCopy, 0, 0);
+    PIXA_RotatedBlit(ViewFrom(*bitmap, 1, 0), bitmap.get(), 0, 0, 4, 4, 0, 0, 4, 4, 0.0f, true, 1.0f, PIXA_kCopy, 0,
+                     0);
+    // Turned samples near the source's right edge weigh the destination's first column.
+    PIXA_RotatedBlit(bitmap.get(), bitmap.get(), 4, 0, 4, 4, 0, 0, 4, 4, 0.3f, false, 1.0f, kBilinearCopy, 0, 0);
+    EXPECT_TRUE(SameImage(start, bitmap->View()));
 }
 
 TEST(PixaRotatedBlit, WildArgumentsDoNothing) {

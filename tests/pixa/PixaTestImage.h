@@ -49,6 +49,24 @@ inline Image Numbered(int32_t w, int32_t h) {
     return image;
 }
 
+// Pixels distinct in every channel, alpha varying, so a pixel read after it
+// was written over shows in every mode.
+inline Image Varied(int32_t w, int32_t h) {
+    Image image(w, h, 0u);
+    for (int32_t y = 0; y < h; ++y)
+        for (int32_t x = 0; x < w; ++x)
+            image.At(x, y) = uint32_t(0x40 + 0x30 * ((x + 2 * y) % 4)) << 24 | uint32_t(0x11 * x) << 16 |
+                             uint32_t(0x23 * y) << 8 | uint32_t(0x80 + 7 * (x + y));
+    return image;
+}
+
+// A view whose first pixel is (x, y) of the bitmap and which reaches to the
+// bitmap's right and bottom edges.
+inline PIXA_View ViewFrom(const PIXA_IBitmap& bitmap, int32_t x, int32_t y) {
+    return PIXA_View(bitmap.Pixels() + ptrdiff_t(y) * bitmap.Stride() + x, bitmap.Width() - x,
+                     bitmap.Height() - y, bitmap.Stride());
+}
+
 inline ::testing::AssertionResult SameImage(const Image& expected, const PIXA_View& actual) {
     if (expected.width != actual.width || expected.height != actual.height)
         return ::testing::AssertionFailure() << "size " << actual.width << "x" << actual.height << ", expected "
