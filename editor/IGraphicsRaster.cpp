@@ -147,6 +147,7 @@ bool IGraphicsRaster::StrokeLine(const IARGB* colour, float x1, float y1, float 
 bool IGraphicsRaster::StrokeLineBlended(IBitmapStrip* target, const IARGB* colour, float x1, float y1, float x2,
                                         float y2, const IBlend* blend, bool) {
     if (target == nullptr || colour == nullptr) return false;
+    if (IsBitmapOwned(target->image)) return false;  // shared by every editor of the module
     if (AnyNaN(x1, y1, x2, y2)) return true;
     PIXA_Line(target->image, TruncCoordinate(x1), TruncCoordinate(y1), TruncCoordinate(x2), TruncCoordinate(y2),
               colour->Pack(), KitWeight(blend), KitMode(blend), true);

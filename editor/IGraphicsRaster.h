@@ -10,9 +10,10 @@
 // strip loaded "without the cache" shares it too (with the caller's frame
 // layout), so repeated instances do not grow memory. A recoloured strip is
 // its own cached image, keyed by the image it came from and the whole hue,
-// saturation and value steps, and is never handed to a plain load. Every
-// cache holds its lock for a whole load, keeps its records at stable
-// addresses, and a failed load leaves no record.
+// saturation and value steps, and is never handed to a plain load. No
+// drawing operation writes into an image of the store. Every cache holds its
+// lock for a whole load, keeps its records at stable addresses, and a failed
+// load leaves no record.
 //
 // Threads: drawing runs on the GUI thread. Loads may run on any host thread
 // (instances are constructed on different threads); the caches lock.
@@ -49,6 +50,10 @@ public:
     bool WritePixel(const IARGB* colour, int32_t x, int32_t y) override;
     bool StrokeLine(const IARGB* colour, float x1, float y1, float x2, float y2, const IBlend* blend,
                     bool antialias) override;
+    // Draws into the strip's image, which must be the caller's own: an image
+    // of the module-wide store is shared by every editor of the module, so a
+    // line there is refused (false, nothing drawn). Draw into the back buffer,
+    // or into a private copy the caller owns (PIXA_Copy), instead.
     bool StrokeLineBlended(IBitmapStrip* target, const IARGB* colour, float x1, float y1, float x2, float y2,
                            const IBlend* blend, bool unused) override;
     // A shared image is never changed: the strip is pointed at the cached

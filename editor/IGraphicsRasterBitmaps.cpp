@@ -1,7 +1,6 @@
 // The module-wide bitmap store of IGraphicsRaster: the owned-bitmap list, the
 // id cache of loaded strips (with their recoloured copies) and the scaled and
 // cropped caches.
-#include <cmath>
 #include <stdexcept>
 
 #include "core/IPointerList.h"
@@ -14,37 +13,12 @@ const char* const IGraphicsRaster::kResourceErrorText =
 
 namespace {
 
-// Whole hue, saturation and value steps of a shift, as the kit applies them.
-struct IHsvSteps {
-    int32_t hue = 0;
-    int32_t saturation = 0;
-    int32_t value = 0;
-
-    bool IsZero() const { return hue == 0 && saturation == 0 && value == 0; }
-    bool operator==(const IHsvSteps& o) const {
-        return hue == o.hue && saturation == o.saturation && value == o.value;
-    }
-};
-
-int32_t LimitedSteps(float amount, float perUnit, int32_t limit) {
-    const float steps = amount * perUnit;
-    if (steps >= float(limit)) return limit;
-    if (steps <= -float(limit)) return -limit;
-    return int32_t(steps);
-}
-
-// Beyond +/-255 a saturation or value shift saturates every pixel the same way.
-IHsvSteps StepsOf(float hue, float saturation, float value) {
-    return IHsvSteps{LimitedSteps(hue, 384.0f, 383), LimitedSteps(saturation, 255.0f, 255),
-                     LimitedSteps(value, 255.0f, 255)};
-}
-
 // A record of the id cache. A plain record holds a file's image; a
 // recoloured one the shifted copy of another record's image.
 struct ICacheRecord {
     int32_t id = 0;
     PIXA_IBitmap* source = nullptr;  // null for a plain record
-    IHsvSteps steps;
+    PIXA_HsvSteps steps;  // the shift's key, exactly as the kit applies it
     IBitmapStrip strip;
 };
 
@@ -121,7 +95,7 @@ ICacheRecord* FirstPlainRecord(int32_t id) {
     return nullptr;
 }
 
-ICacheRecord* FindRecolouredRecord(PIXA_IBitmap* source, const IHsvSteps& steps) {
+ICacheRecord* FindRecolouredRecord(PIXA_IBitmap* source, const PIXA_HsvSteps& steps) {
     IBitmapStore& store = Store();
     for (int32_t i = 0; i < store.cache.Count(); ++i) {
         ICacheRecord* record = store.cache.At(i);
@@ -324,8 +298,7 @@ IBitmapStrip IGraphicsRaster::LoadModuleIconStrip(int32_t id, const char* path, 
 
 void IGraphicsRaster::ShiftStripHSV(IBitmapStrip* strip, float hue, float saturation, float value) {
     if (strip == nullptr || strip->image == nullptr) return;
-    if (std::isnan(hue) || std::isnan(saturation) || std::isnan(value)) return;
-    const IHsvSteps steps = StepsOf(hue, saturation, value);
+    const PIXA_HsvSteps steps = PIXA_HsvStepsOf(hue, saturation, value);
     if (steps.IsZero()) return;
     IBitmapStore& store = Store();
     ILockGuard guard(store.cacheLock);

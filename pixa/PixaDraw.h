@@ -131,10 +131,26 @@ void PIXA_CubicCurve(const PIXA_View& dst, float x0, float y0, float x1, float y
 
 // ---- Colour -----------------------------------------------------------------
 
-// Hue, saturation and value of every pixel changed in place, alpha kept.
-// hue is in turns: the kit works in 384 hue steps per turn and uses
-// trunc(hue * 384) limited to +/-383 steps. trunc(saturation * 255) and
-// trunc(value * 255) are added to saturation and value (0..255), results
-// limited to 0..255. When all three whole amounts are 0, or any is NaN, the
-// image is left exactly as it was.
+// The whole steps a hue, saturation and value shift applies. Hue is in
+// turns and the kit works in 384 hue steps per turn: trunc(hue * 384) limited
+// to +/-383. Saturation and value run 0..255: trunc(amount * 255) limited to
+// +/-255. The products are taken in double precision. All three are 0 when any
+// amount is not finite. Two shifts with equal steps change an image alike, so
+// the steps are the key for anything that caches shifted images.
+struct PIXA_HsvSteps {
+    int32_t hue = 0;
+    int32_t saturation = 0;
+    int32_t value = 0;
+
+    bool IsZero() const { return hue == 0 && saturation == 0 && value == 0; }
+    bool operator==(const PIXA_HsvSteps& o) const {
+        return hue == o.hue && saturation == o.saturation && value == o.value;
+    }
+};
+PIXA_HsvSteps PIXA_HsvStepsOf(float hue, float saturation, float value);
+
+// Hue, saturation and value of every pixel changed in place, alpha kept: the
+// hue turned by PIXA_HsvStepsOf's hue steps, its saturation and value steps
+// added, results limited to 0..255. When all three steps are 0 the image is
+// left exactly as it was.
 void PIXA_AdjustHSV(const PIXA_View& image, float hue, float saturation, float value);

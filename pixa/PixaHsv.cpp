@@ -69,12 +69,19 @@ int WholeSteps(float amount, int scale, int limit) {
 
 }  // namespace
 
+PIXA_HsvSteps PIXA_HsvStepsOf(float hue, float saturation, float value) {
+    PIXA_HsvSteps steps;
+    if (!AllFinite({hue, saturation, value})) return steps;
+    steps.hue = WholeSteps(hue, kHueSteps, kHueSteps - 1);
+    steps.saturation = WholeSteps(saturation, 255, 255);
+    steps.value = WholeSteps(value, 255, 255);
+    return steps;
+}
+
 void PIXA_AdjustHSV(const PIXA_View& image, float hue, float saturation, float value) {
-    if (!image.IsValid() || !AllFinite({hue, saturation, value})) return;
-    const int hueShift = WholeSteps(hue, kHueSteps, kHueSteps - 1);
-    const int satShift = WholeSteps(saturation, 255, 255);
-    const int valShift = WholeSteps(value, 255, 255);
-    if (hueShift == 0 && satShift == 0 && valShift == 0) return;
+    const PIXA_HsvSteps steps = PIXA_HsvStepsOf(hue, saturation, value);
+    if (!image.IsValid() || steps.IsZero()) return;
+    const int hueShift = steps.hue, satShift = steps.saturation, valShift = steps.value;
     for (int32_t y = 0; y < image.height; ++y) {
         uint32_t* row = image.Row(y);
         for (int32_t x = 0; x < image.width; ++x) {

@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "core/IFxResources.h"
 #include "editor/IGraphicsRaster.h"
 #include "editor/IGraphicsWin.h"
 #include "pixa/pixa.h"
@@ -138,6 +141,34 @@ TEST_F(BitmapCacheTest, TheEditorObjectReadsFromTheResourceFolderOrRaises) {
     EXPECT_EQ(graphics->FrameRate(), 24);
 }
 
+// Resources whose folder is a test's folder.
+class FolderResources : public IFxResources {
+public:
+    explicit FolderResources(const std::string& folder) : IFxResources("", "", ""), folder_(folder) {}
+    int32_t ResourceFolder(char* out) override {
+        std::snprintf(out, 260, "%s", folder_.c_str());
+        return int32_t(std::strlen(out));
+    }
+
+private:
+    std::string folder_;
+};
+
+TEST_F(BitmapCacheTest, TheEditorObjectReadsStripsFromTheResourceFolder) {
+    TestPlug plug(1, new FolderResources(folder.Path()));
+    std::unique_ptr<IGraphics> graphics(CreatePlugGraphics(&plug, 32, 32));
+    const IBitmapStrip strip = graphics->LoadStrip(3, "knob.png", 2, false, true);
+    ASSERT_NE(strip.image, nullptr);
+    EXPECT_EQ(strip.width, 2);
+    EXPECT_EQ(strip.height, 4);
+    EXPECT_EQ(PIXA_GetPixel(strip.image, 0, 0), kRed);
+    EXPECT_EQ(PIXA_GetPixel(strip.image, 1, 0), 0x80112233u);
+    EXPECT_EQ(PIXA_GetPixel(strip.image, 1, 3), 0xFFFFFFFFu);
+    EXPECT_THROW(graphics->LoadStrip(4, "missing.png", 1, false, true), std::runtime_error);
+    ASSERT_TRUE(folder.WriteBytes("broken.png", "\x89PNG\r\n\x1a\n not really"));
+    EXPECT_THROW(graphics->LoadStrip(6, "broken.png", 1, false, true), std::runtime_error);
+}
+
 TEST(EditorModuleInstanceTest, CreatePlugGraphicsHandsTheRecordedModuleHandleToTheEditor) {
     TestPlug plug(1);
     int marker = 0;
@@ -186,6 +217,45 @@ TEST_F(BitmapCacheTest, RecolouredStripsAreCachedApartFromThePlainImage) {
     EXPECT_EQ(IGraphicsRaster::NumOwnedBitmaps(), 3);
 }
 
+// The recoloured image a shift gets must be the kit's own shift of the plain
+// image, whatever shift came first with a key that looked the same.
+struct IShiftPair {
+    const char* name;
+    float first[3];   // hue, saturation, value
+    float second[3];
+};
+
+const IShiftPair kShiftPairs[] = {
+    // float(5 / 384.0) times 384 rounds up to 5 in float, but truncates to 4
+    // in double, as the kit takes it; 0.0131 is 5 steps either way.
+    {"a hair below five hue steps, then five", {0x1.aaaaaap-7f, 0, 0}, {0.0131f, 0, 0}},
+    {"five hue steps, then a hair below", {0.0131f, 0, 0}, {0x1.aaaaaap-7f, 0, 0}},
+    {"a hair below seven hue steps, then seven", {0x1.2aaaaap-6f, 0.1f, 0}, {0.0183f, 0.1f, 0}},
+    // An infinite amount shifts nothing; a huge one turns the hue all the way.
+    {"infinite hue, then a huge one", {HUGE_VALF, 0, 0}, {1e30f, 0, 0}},
+    {"value and saturation steps", {0, 0.2f, -0.1f}, {0, 0.2f, -0.1f}},
+};
+
+TEST_F(BitmapCacheTest, RecolouredStripsMatchTheKitsShiftWhateverCameBefore) {
+    for (const IShiftPair& pair : kShiftPairs) {
+        SCOPED_TRACE(pair.name);
+        IGraphicsRaster::FreeOwnedBitmaps();
+        auto instance = NewInstance();
+        const IBitmapStrip plain = instance->graphics->LoadStrip(21, "vu.png", 6, false, true);
+        for (const float* amounts : {pair.first, pair.second}) {
+            IBitmapStrip strip = instance->graphics->LoadStrip(21, "vu.png", 6, false, false);
+            instance->graphics->ShiftStripHSV(&strip, amounts[0], amounts[1], amounts[2]);
+            PIXA_MemBitmap expected(0, 0);
+            ASSERT_TRUE(PIXA_Copy(&expected, plain.image));
+            PIXA_AdjustHSV(&expected, amounts[0], amounts[1], amounts[2]);
+            for (int32_t y = 0; y < 6; ++y)
+                EXPECT_EQ(PIXA_GetPixel(strip.image, 0, y), PIXA_GetPixel(&expected, 0, y))
+                    << "hue " << amounts[0] << " row " << y;
+        }
+        EXPECT_EQ(PIXA_GetPixel(plain.image, 0, 0), kRed);
+    }
+}
+
 TEST_F(BitmapCacheTest, AnImageOutsideTheStoreIsShiftedInPlace) {
     auto instance = NewInstance();
     PIXA_MemBitmap own(1, 1);
@@ -197,6 +267,29 @@ TEST_F(BitmapCacheTest, AnImageOutsideTheStoreIsShiftedInPlace) {
     IBitmapStrip empty{};
     instance->graphics->ShiftStripHSV(&empty, 0.5f, 0.0f, 0.0f);  // a null image is skipped
     instance->graphics->ShiftStripHSV(nullptr, 0.5f, 0.0f, 0.0f);
+}
+
+TEST_F(BitmapCacheTest, LinesAreNeverDrawnIntoSharedImages) {
+    auto first = NewInstance();
+    auto second = NewInstance();
+    const IARGB white{255, 255, 255, 255};
+    IBitmapStrip cached = first->graphics->LoadStrip(5, "knob.png", 2, false, true);
+    IBitmapStrip uncached = first->graphics->LoadStrip(10, "vu.png", 61, false, false);
+    IBitmapStrip recoloured = first->graphics->LoadStrip(10, "vu.png", 61, false, false);
+    first->graphics->ShiftStripHSV(&recoloured, 0.5f, 0.0f, 0.0f);
+    const IArea piece{0, 0, 1, 2};
+    IBitmapStrip cropped = first->graphics->CroppedStrip(&cached, &piece);
+    for (IBitmapStrip* strip : {&cached, &uncached, &recoloured, &cropped}) {
+        PIXA_MemBitmap before(0, 0);
+        ASSERT_TRUE(PIXA_Copy(&before, strip->image));
+        PIXA_IBitmap* image = strip->image;
+        EXPECT_FALSE(first->graphics->StrokeLineBlended(strip, &white, 0.0f, 0.0f, 0.0f, 3.0f, nullptr, false));
+        EXPECT_EQ(strip->image, image);
+        for (int32_t y = 0; y < before.Height(); ++y)
+            EXPECT_EQ(PIXA_GetPixel(image, 0, y), PIXA_GetPixel(&before, 0, y)) << "row " << y;
+    }
+    // What the other instance loads is as the file says.
+    EXPECT_EQ(PIXA_GetPixel(second->graphics->LoadStrip(10, "vu.png", 61, false, false).image, 0, 1), kRed);
 }
 
 TEST_F(BitmapCacheTest, AReleasedImageIsReadAgainIntoItsOwnRecord) {

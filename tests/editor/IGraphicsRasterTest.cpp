@@ -158,21 +158,67 @@ TEST_F(RasterTest, StripFramesPickTheirRowsAndAFramePastTheEndDrawsNothing) {
     EXPECT_EQ(CountNot(kBackground), 0);
 }
 
-TEST_F(RasterTest, RotatedStripTurnsAboutItsCentre) {
-    std::vector<uint32_t> pixels(16, 0xFF000000);
-    pixels[0] = 0xFFFF0000;  // marker at the top-left corner
-    OwnStrip strip(4, 4, pixels);
-    const IBlend copy{IBlend::kCopy, 1.0f};
-    graphics.DrawStripRotated(&strip.strip, 8, 8, 0.0, 0, &copy);
-    EXPECT_EQ(Pixel(6, 6), 0xFFFF0000u);
-    EXPECT_EQ(Pixel(9, 9), 0xFF000000u);
-    EXPECT_EQ(Pixel(5, 5), kBackground);
-    EXPECT_EQ(Pixel(10, 10), kBackground);
+// A 4 x 4 strip drawn about (8, 8) covers (6, 6)..(9, 9); it turns about
+// (8, 8 + y offset). One red pixel of the strip marks where it lands: turns
+// by whole quarters move it exactly, others leave it brightest there.
+struct RotatedStripCase {
+    const char* name;
+    double angle;
+    int32_t yOffset;
+    int32_t markerX, markerY;      // in the strip
+    int32_t expectedX, expectedY;  // in the back buffer
+    bool exact;
+};
 
-    Fill(kBackground);
-    graphics.DrawStripRotated(&strip.strip, 8, 8, 3.14159265358979323846, 0, &copy);
-    EXPECT_EQ(Pixel(9, 9), 0xFFFF0000u);
-    EXPECT_EQ(Pixel(6, 6), 0xFF000000u);
+constexpr double kPi = 3.14159265358979323846;
+
+const RotatedStripCase kRotatedStripCases[] = {
+    {"no turn", 0.0, 0, 1, 0, 7, 6, true},
+    {"no turn, top-left corner", 0.0, 0, 0, 0, 6, 6, true},
+    {"half turn, top-left corner", kPi, 0, 0, 0, 9, 9, true},
+    {"a y offset alone moves nothing", 0.0, 3, 1, 0, 7, 6, true},
+    {"quarter turn clockwise", kPi / 2, 0, 1, 0, 9, 7, true},
+    {"quarter turn about a point one lower", kPi / 2, 1, 1, 2, 8, 8, true},
+    {"quarter turn about a point two lower", kPi / 2, 2, 1, 3, 8, 9, true},
+    {"quarter turn back about a point one lower", -kPi / 2, 1, 3, 3, 8, 7, true},
+    {"half turn about a point one lower", kPi, 1, 0, 3, 9, 8, true},
+    {"half turn about a point one higher", kPi, -1, 3, 0, 6, 7, true},
+    {"three quarters about a point one higher", 3 * kPi / 2, -1, 0, 0, 7, 8, true},
+    {"an eighth about a point one lower", kPi / 4, 1, 2, 1, 9, 8, false},
+    {"a sixth about a point one higher", kPi / 3, -1, 1, 1, 7, 6, false},
+};
+
+TEST_F(RasterTest, RotatedStripTurnsAboutItsCentreMovedByTheYOffset) {
+    for (const RotatedStripCase& c : kRotatedStripCases) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint32_t> pixels(16, 0xFF000000);
+        pixels[size_t(c.markerY * 4 + c.markerX)] = 0xFFFF0000;
+        OwnStrip strip(4, 4, pixels);
+        Fill(kBackground);
+        const IBlend copy{IBlend::kCopy, 1.0f};
+        EXPECT_TRUE(graphics.DrawStripRotated(&strip.strip, 8, 8, c.angle, c.yOffset, &copy));
+        int32_t brightestX = -1, brightestY = -1;
+        uint32_t brightest = 0;
+        for (int32_t y = 0; y < kSize; ++y)
+            for (int32_t x = 0; x < kSize; ++x) {
+                const uint32_t red = Pixel(x, y) == kBackground ? 0 : (Pixel(x, y) >> 16) & 0xFF;
+                if (red > brightest) brightest = red, brightestX = x, brightestY = y;
+            }
+        EXPECT_EQ(brightestX, c.expectedX);
+        EXPECT_EQ(brightestY, c.expectedY);
+        if (c.exact) {
+            EXPECT_EQ(Pixel(c.expectedX, c.expectedY), 0xFFFF0000u);
+            int32_t reds = 0;
+            for (int32_t i = 0; i < kSize * kSize; ++i) reds += graphics.SurfaceBits()[i] == 0xFFFF0000u;
+            EXPECT_EQ(reds, 1);
+        }
+        // Nothing is drawn outside the strip's rectangle.
+        for (int32_t y = 0; y < kSize; ++y)
+            for (int32_t x = 0; x < kSize; ++x)
+                if (x < 6 || x > 9 || y < 6 || y > 9) {
+                    EXPECT_EQ(Pixel(x, y), kBackground) << x << ", " << y;
+                }
+    }
 }
 
 TEST_F(RasterTest, MaskedRotationTurnsMaskAndTopAboutTheBase) {
@@ -344,6 +390,49 @@ TEST(RasterSurfaceTest, NothingIsDrawnBeforeTheSurfacesExist) {
     EXPECT_EQ(graphics.ScratchBitmap()->Width(), 0);
     EXPECT_TRUE(graphics.FillArea(&red, &area, nullptr));
     EXPECT_EQ(graphics.SurfaceBits()[0], 0xFFFF0000u);
+}
+
+// The window back end resizes the back buffer with the editor.
+class ResizableGraphics : public TestGraphics {
+public:
+    using TestGraphics::TestGraphics;
+    using IGraphicsRaster::ResizeBackBuffer;
+};
+
+TEST(RasterSurfaceTest, AResizedBackBufferIsClearAndDrawingKeepsToItsNewSize) {
+    TestPlug plug(1);
+    ResizableGraphics graphics(&plug, 8, 8);
+    EXPECT_FALSE(graphics.ResizeBackBuffer(4, 4));  // no surfaces yet
+    graphics.CreateSurfaces();
+    const IARGB red{255, 255, 0, 0};
+    const IArea everything{-100, -100, 100, 100};
+    graphics.FillArea(&red, &everything, nullptr);
+
+    ASSERT_TRUE(graphics.ResizeBackBuffer(24, 6));
+    ASSERT_EQ(graphics.BackBuffer()->Width(), 24);
+    ASSERT_EQ(graphics.BackBuffer()->Height(), 6);
+    const uint32_t* bits = graphics.SurfaceBits();
+    ASSERT_NE(bits, nullptr);
+    for (int32_t i = 0; i < 24 * 6; ++i) ASSERT_EQ(bits[i], 0u) << i;
+
+    // Clamps and clips follow the new size.
+    graphics.VerticalLine(&red, 100, -10, 100);
+    graphics.HorizontalLine(&red, 100, -10, 100);
+    for (int32_t y = 0; y < 6; ++y) EXPECT_EQ(graphics.ReadPixel(23, y), red) << y;
+    for (int32_t x = 0; x < 24; ++x) EXPECT_EQ(graphics.ReadPixel(x, 5), red) << x;
+    EXPECT_EQ(graphics.ReadPixel(0, 7), (IARGB{0, 0, 0, 0}));
+    EXPECT_TRUE(graphics.WritePixel(&red, 0, 7));  // outside: nothing
+    EXPECT_TRUE(graphics.FillArea(&red, &everything, nullptr));
+    for (int32_t i = 0; i < 24 * 6; ++i) ASSERT_EQ(bits[i], 0xFFFF0000u) << i;
+
+    // A size that cannot be had leaves an empty back buffer that draws nothing.
+    EXPECT_FALSE(graphics.ResizeBackBuffer(-1, 6));
+    EXPECT_EQ(graphics.SurfaceBits(), nullptr);
+    EXPECT_FALSE(graphics.VerticalLine(&red, 0, 0, 4));
+    EXPECT_TRUE(graphics.FillArea(&red, &everything, nullptr));
+    EXPECT_EQ(graphics.ReadPixel(0, 0), (IARGB{0, 0, 0, 0}));
+    ASSERT_TRUE(graphics.ResizeBackBuffer(8, 8));
+    EXPECT_EQ(graphics.ReadPixel(7, 7), (IARGB{0, 0, 0, 0}));
 }
 
 }  // namespace

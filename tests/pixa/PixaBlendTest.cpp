@@ -30,6 +30,11 @@ const BlendCase kCases[] = {
     {"copy at half weight mixes halfway", 0xFF646464, 0xFFC8C8C8, 0.5f, PIXA_kCopy, 0xFF969696},
     {"half source alpha over opaque black", 0xFF000000, 0x80FFFFFF, 1.0f, kSA, 0xFF808080},
     {"half source alpha over transparent takes the source", 0x00000000, 0x80FF0000, 1.0f, kSA, 0x80FF0000},
+    // Straight alpha over a see-through D: alpha a = s + d (1 - s), colour
+    // (S s + D d (1 - s)) / a. Here a = 0.75 (192), red 2/3 (170), blue 1/3 (85).
+    {"half source alpha over half-transparent blue", 0x800000FF, 0x80FF0000, 1.0f, kSA, 0xC0AA0055},
+    // s = 0.25: a = 0.625 (160), red 0.4 (102), blue 0.6 (153).
+    {"greyed source over half-transparent blue", 0x800000FF, 0xFFFF0000, 0.25f, kSA, 0xA0660099},
     {"weight below 1/256 draws nothing", 0xFF102030, 0xFFFFFFFF, 0.003f, PIXA_kCopy, 0xFF102030},
     {"weight 0 draws nothing", 0xFF102030, 0xFFFFFFFF, 0.0f, kSA, 0xFF102030},
     {"negative weight draws nothing", 0xFF102030, 0xFFFFFFFF, -1.0f, PIXA_kCopy, 0xFF102030},

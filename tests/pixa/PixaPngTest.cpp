@@ -206,10 +206,30 @@ TEST(PixaPng, DamagedFilesAreRefusedWithAReason) {
     EXPECT_EQ(result, PIXA_PngResult::BadArgument);
 }
 
+// Every chunk of the fixture carries a CRC over its type and data, so any
+// change after the signature must be refused, never decoded into a picture.
+TEST(PixaPng, EveryChangedByteAfterTheSignatureIsRefused) {
+    const Bytes good = WritePng(Rgba8());
+    for (size_t i = 8; i < good.size(); ++i) {
+        for (unsigned char flip : {0x01, 0x80, 0xFF}) {
+            Bytes changed = good;
+            changed[i] ^= flip;
+            std::unique_ptr<unsigned char[]> exact(new unsigned char[changed.size()]);  // no slack to read into
+            std::memcpy(exact.get(), changed.data(), changed.size());
+            PIXA_PngResult result = PIXA_PngResult::Ok;
+            std::unique_ptr<PIXA_MemBitmap> bitmap(PIXA_DecodePNG(exact.get(), changed.size(), &result));
+            EXPECT_EQ(bitmap, nullptr) << "byte " << i << " ^ " << int(flip);
+            EXPECT_NE(result, PIXA_PngResult::Ok) << "byte " << i << " ^ " << int(flip);
+        }
+    }
+}
+
 TEST(PixaPng, GarbageAfterTheSignatureIsRefused) {
-    // Deterministic noise behind a valid signature: libpng must give up, not crash.
+    // Deterministic noise behind a valid signature: libpng must give up, not
+    // crash, whenever the noise changed a byte.
     const Bytes good = WritePng(Rgba8());
     uint32_t state = 12345;
+    int changedTrials = 0;
     for (int trial = 0; trial < 200; ++trial) {
         Bytes noisy = good;
         for (size_t i = 8; i < noisy.size(); ++i) {
@@ -218,9 +238,15 @@ TEST(PixaPng, GarbageAfterTheSignatureIsRefused) {
         }
         PIXA_PngResult result = PIXA_PngResult::Ok;
         std::unique_ptr<PIXA_MemBitmap> bitmap(PIXA_DecodePNG(noisy.data(), noisy.size(), &result));
-        if (bitmap) EXPECT_EQ(result, PIXA_PngResult::Ok);
-        else EXPECT_NE(result, PIXA_PngResult::Ok);
+        if (noisy == good) {
+            EXPECT_NE(bitmap, nullptr) << "trial " << trial;
+            continue;
+        }
+        ++changedTrials;
+        EXPECT_EQ(bitmap, nullptr) << "trial " << trial;
+        EXPECT_NE(result, PIXA_PngResult::Ok) << "trial " << trial;
     }
+    EXPECT_GT(changedTrials, 100);
 }
 
 }  // namespace
