@@ -4,6 +4,11 @@
 
 #ifdef _WIN32
 #include <windows.h>
+#else
+#include <cctype>
+#include <map>
+#include <mutex>
+#include <string>
 #endif
 
 namespace platform {
@@ -34,26 +39,30 @@ MessageBoxHook SetMessageBoxHook(MessageBoxHook hook) {
 
 #ifdef _WIN32
 
-bool ReadRegistryString(RegistryRoot root, const char* key, const char* valueName, char* out,
-                        int32_t outSize) {
-    if (out == nullptr || outSize <= 0) return false;
+int32_t QueryRegistryString(RegistryRoot root, const char* key, const char* valueName, char* out,
+                            int32_t outSize) {
+    if (out == nullptr || outSize <= 0) return kRegistryBadArgument;
     out[0] = 0;
     HKEY hive = root == RegistryRoot::CurrentUser ? HKEY_CURRENT_USER : HKEY_LOCAL_MACHINE;
     HKEY opened = nullptr;
-    if (RegOpenKeyExA(hive, key ? key : "", 0, KEY_READ | KEY_WOW64_32KEY, &opened) != ERROR_SUCCESS)
-        return false;
+    LONG status = RegOpenKeyExA(hive, key ? key : "", 0, KEY_READ | KEY_WOW64_32KEY, &opened);
+    if (status != ERROR_SUCCESS) return int32_t(status);
     DWORD type = 0;
     DWORD size = DWORD(outSize);
-    LONG status = RegQueryValueExA(opened, valueName ? valueName : "", nullptr, &type,
-                                   reinterpret_cast<BYTE*>(out), &size);
+    status = RegQueryValueExA(opened, valueName ? valueName : "", nullptr, &type, reinterpret_cast<BYTE*>(out),
+                              &size);
     RegCloseKey(opened);
-    // The stored string need not be terminated: terminate within the buffer.
-    if (status != ERROR_SUCCESS || (type != REG_SZ && type != REG_EXPAND_SZ)) {
+    if (status == ERROR_SUCCESS && type != REG_SZ && type != REG_EXPAND_SZ) status = ERROR_FILE_NOT_FOUND;
+    // The stored string need not be terminated. A value that fills the buffer
+    // without a terminator of its own is one character too long.
+    if (status == ERROR_SUCCESS && size > 0 && out[size - 1] != 0 && size >= DWORD(outSize))
+        status = ERROR_MORE_DATA;
+    if (status != ERROR_SUCCESS) {
         out[0] = 0;
-        return false;
+        return int32_t(status);
     }
     out[size < DWORD(outSize) ? size : DWORD(outSize - 1)] = 0;
-    return true;
+    return kRegistryOk;
 }
 
 ModuleHandle LoadModule(const char* path) {
@@ -71,9 +80,51 @@ void UnloadModule(ModuleHandle module) {
 
 #else
 
-bool ReadRegistryString(RegistryRoot, const char*, const char*, char* out, int32_t outSize) {
-    if (out && outSize > 0) out[0] = 0;
-    return false;
+namespace {
+
+std::string FoldCase(const char* text) {
+    std::string folded(text ? text : "");
+    for (char& c : folded) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return folded;
+}
+
+std::string RegistryPath(RegistryRoot root, const char* key, const char* valueName) {
+    // A NUL cannot occur inside key names, so it separates the parts.
+    return std::string(root == RegistryRoot::CurrentUser ? "HKCU" : "HKLM") + '\0' + FoldCase(key) + '\0' +
+           FoldCase(valueName);
+}
+
+std::mutex& NativeRegistryLock() {
+    static std::mutex lock;
+    return lock;
+}
+
+std::map<std::string, std::string>& NativeRegistry() {
+    static std::map<std::string, std::string> values;
+    return values;
+}
+
+}  // namespace
+
+void SetNativeRegistryString(RegistryRoot root, const char* key, const char* valueName, const char* value) {
+    std::lock_guard<std::mutex> hold(NativeRegistryLock());
+    const std::string path = RegistryPath(root, key, valueName);
+    if (value == nullptr)
+        NativeRegistry().erase(path);
+    else
+        NativeRegistry()[path] = value;
+}
+
+int32_t QueryRegistryString(RegistryRoot root, const char* key, const char* valueName, char* out,
+                            int32_t outSize) {
+    if (out == nullptr || outSize <= 0) return kRegistryBadArgument;
+    out[0] = 0;
+    std::lock_guard<std::mutex> hold(NativeRegistryLock());
+    const auto found = NativeRegistry().find(RegistryPath(root, key, valueName));
+    if (found == NativeRegistry().end()) return kRegistryNotFound;
+    if (found->second.size() >= size_t(outSize)) return kRegistryMoreData;
+    std::memcpy(out, found->second.c_str(), found->second.size() + 1);
+    return kRegistryOk;
 }
 
 ModuleHandle LoadModule(const char*) { return nullptr; }
@@ -81,5 +132,10 @@ void* ModuleEntry(ModuleHandle, const char*) { return nullptr; }
 void UnloadModule(ModuleHandle) {}
 
 #endif
+
+bool ReadRegistryString(RegistryRoot root, const char* key, const char* valueName, char* out,
+                        int32_t outSize) {
+    return QueryRegistryString(root, key, valueName, out, outSize) == kRegistryOk;
+}
 
 }  // namespace platform

@@ -1,8 +1,10 @@
 #pragma once
 // The few system services the portable code needs beyond the lock: reading a
 // registry string, loading a module and resolving its entries, and showing a
-// message box. Each has a Win32 implementation and a native one; the native
-// registry and module loader find nothing.
+// message box. Each has a Win32 implementation and a native one. The native
+// module loader finds nothing; the native registry is an in-memory stand-in
+// that tests and tools fill (SetNativeRegistryString), so that the code which
+// looks up the installation folder runs unchanged in the native build.
 
 #include <cstdint>
 
@@ -10,11 +12,28 @@ namespace platform {
 
 enum class RegistryRoot { CurrentUser, LocalMachine };
 
+// Result codes of QueryRegistryString, the values Win32 uses for them.
+constexpr int32_t kRegistryOk = 0;          // ERROR_SUCCESS
+constexpr int32_t kRegistryNotFound = 2;    // ERROR_FILE_NOT_FOUND: no such key or value
+constexpr int32_t kRegistryBadArgument = 87;  // ERROR_INVALID_PARAMETER
+constexpr int32_t kRegistryMoreData = 234;  // ERROR_MORE_DATA: the value does not fit
+
 // Reads a string value below root\key from the 32-bit registry view into out
-// (outSize bytes, always terminated). False when the key or value is missing
-// or is not a string.
+// (outSize bytes including the terminator). Returns kRegistryOk, or the
+// registry's error code with out set to "" (a value that is not a string
+// gives kRegistryNotFound, one that does not fit kRegistryMoreData).
+int32_t QueryRegistryString(RegistryRoot root, const char* key, const char* valueName, char* out,
+                            int32_t outSize);
+// The same as a yes/no answer.
 bool ReadRegistryString(RegistryRoot root, const char* key, const char* valueName, char* out,
                         int32_t outSize);
+
+#ifndef _WIN32
+// Native build only: sets (or, with a null value, removes) a string value of
+// the in-memory registry. Keys and value names compare without regard to
+// letter case, as in the Windows registry.
+void SetNativeRegistryString(RegistryRoot root, const char* key, const char* valueName, const char* value);
+#endif
 
 using ModuleHandle = void*;
 ModuleHandle LoadModule(const char* path);
