@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <new>
 
 #include "core/IFxHost.h"
 #include "core/IFxResources.h"
@@ -28,10 +27,10 @@ bool EqualsIgnoringCase(const char* a, const char* b) {
 }  // namespace
 
 IFxBase::IFxBase(IFxResources* resources, int32_t paramCount, uint32_t id0, uint32_t id1, uint32_t id2,
-                 uint32_t id3) {
+                 uint32_t id3)
+    : resources_(resources) {
     const IFxProductInfo& product = ThisProduct();
     kind_ = KindFromCategory();
-    resources_ = resources;
     mappingId_.words[0] = id0;
     mappingId_.words[1] = id1;
     mappingId_.words[2] = id2;
@@ -40,14 +39,7 @@ IFxBase::IFxBase(IFxResources* resources, int32_t paramCount, uint32_t id0, uint
     makerCode_ = product.makerCode;
     version_ = product.version;
 
-    for (int32_t i = 0; i < paramCount; ++i) {
-        IFxParameter* param = new IFxParameter();
-        if (!params_.Append(param)) {
-            delete param;
-            params_.DeleteAll();
-            throw std::bad_alloc();
-        }
-    }
+    for (int32_t i = 0; i < paramCount; ++i) params_.Adopt(new IFxParameter());
 
     CopyField(effectName_, sizeof effectName_, product.effectName);
     CopyField(productName_, sizeof productName_, "");
@@ -61,11 +53,11 @@ IFxBase::IFxBase(IFxResources* resources, int32_t paramCount, uint32_t id0, uint
     // The mapping connection stays off in every build, so no library is looked for.
 }
 
+// The members own what they hold, so a constructor that fails frees it too;
+// here it goes in the documented order.
 IFxBase::~IFxBase() {
-    delete graphics_;
-    graphics_ = nullptr;
-    delete resources_;
-    resources_ = nullptr;
+    graphics_.reset();
+    resources_.reset();
     params_.DeleteAll();
     presets_.DeleteAll();
     inputLines_.DeleteAll();
@@ -146,8 +138,7 @@ bool IFxBase::EditorKeyDown(int32_t, int32_t) { return false; }
 
 void IFxBase::BindGraphics(IFxEditor* graphics) {
     if (graphics == nullptr) return;
-    if (graphics_ != graphics) delete graphics_;
-    graphics_ = graphics;
+    if (graphics_.get() != graphics) graphics_.reset(graphics);
     ILockGuard guard(lock_);
     for (int32_t i = 0; i < NumParams(); ++i)
         graphics_->DeliverParamValue(i, true, ParamAt(i)->CurrentAsNormalized());

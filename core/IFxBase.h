@@ -12,6 +12,7 @@
 // LoadState -> UnserializeParams -> ParamChanged).
 
 #include <cstdint>
+#include <memory>
 
 #include "core/IChannelLine.h"
 #include "core/IFxEditor.h"
@@ -33,8 +34,10 @@ public:
     static constexpr int kNameSize = 128;
     enum Kind : int32_t { kKindEffect = 0, kKindInstrument = 1, kKindReverb = 2, kKindDynamics = 3, kKindEq = 4 };
 
-    // Takes ownership of resources. paramCount blank parameters are created,
-    // which the layout loader defines later.
+    // Takes ownership of resources, also when construction fails (exhausted
+    // memory raises std::bad_alloc, and whatever was built is freed).
+    // paramCount blank parameters are created, which the layout loader
+    // defines later.
     IFxBase(IFxResources* resources, int32_t paramCount, uint32_t id0, uint32_t id1, uint32_t id2, uint32_t id3);
     ~IFxBase() override;
     IFxBase(const IFxBase&) = delete;
@@ -149,8 +152,8 @@ public:
 
     // --- Read access for wrappers, products and tests ---
     ILock& InstanceLock() { return lock_; }
-    IFxEditor* Graphics() const { return graphics_; }
-    IFxResources* Resources() const { return resources_; }
+    IFxEditor* Graphics() const { return graphics_.get(); }
+    IFxResources* Resources() const { return resources_.get(); }
     double SampleRate() const { return sampleRate_; }
     int32_t BlockSize() const { return blockSize_; }
     int32_t Latency() const { return latency_; }
@@ -196,11 +199,11 @@ private:
     double** SlotArray(IGrowBuffer& slots);
     bool ResizeScratch(int32_t frames);
 
-    IPointerList<IChannelConfig> configs_;
+    IOwnedList<IChannelConfig> configs_;
     bool bypassed_ = false;
     double sampleRate_ = 44100.0;
     int32_t kind_ = kKindEffect;
-    IFxResources* resources_ = nullptr;
+    std::unique_ptr<IFxResources> resources_;
     char effectName_[kNameSize] = {0};
     char productName_[kNameSize] = {0};
     char makerName_[kNameSize] = {0};
@@ -216,16 +219,16 @@ private:
     bool hasSideChain_ = false;
     int32_t blockSize_ = 0;
     int32_t latency_ = 0;
-    IPointerList<IFxParameter> params_;
-    IFxEditor* graphics_ = nullptr;
-    IPointerList<IPresetEntry> presets_;
+    IOwnedList<IFxParameter> params_;
+    std::unique_ptr<IFxEditor> graphics_;
+    IOwnedList<IPresetEntry> presets_;
     int32_t currentPreset_ = 0;
     IGrowBuffer inputSlots_;
     IGrowBuffer outputSlots_;
     IGrowBuffer sideChainSlots_;
-    IPointerList<IInputLine> inputLines_;
-    IPointerList<IOutputLine> outputLines_;
-    IPointerList<IInputLine> sideChainLines_;
+    IOwnedList<IInputLine> inputLines_;
+    IOwnedList<IOutputLine> outputLines_;
+    IOwnedList<IInputLine> sideChainLines_;
     ILock lock_;
     bool mappingEnabled_ = false;
     Surmelo::Connection* mappingConnection_ = nullptr;

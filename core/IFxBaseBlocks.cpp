@@ -21,13 +21,7 @@ void PointSlotAtScratch(Line* line) {
 }  // namespace
 
 void IFxBase::ParseChannelConfigs(const char* text) {
-    for (const IChannelConfig& parsed : ParseChannelConfigString(text)) {
-        IChannelConfig* config = new IChannelConfig(parsed);
-        if (!configs_.Append(config)) {
-            delete config;
-            throw std::bad_alloc();
-        }
-    }
+    for (const IChannelConfig& parsed : ParseChannelConfigString(text)) configs_.Adopt(new IChannelConfig(parsed));
 }
 
 void IFxBase::CreateLines() {
@@ -53,10 +47,7 @@ void IFxBase::CreateLines() {
         for (int32_t i = 0; i < count; ++i) {
             auto* line = make();
             line->slot = &slotArray[i];
-            if (!lines.Append(line)) {
-                delete line;
-                throw std::bad_alloc();
-            }
+            lines.Adopt(line);
         }
     };
     addLines(inputLines_, inputSlots_, inputs, [] { return new IInputLine(); });

@@ -4,6 +4,7 @@
 // on its own. Access outside the list yields null.
 
 #include <cstring>
+#include <new>
 
 #include "core/IGrowBuffer.h"
 
@@ -63,4 +64,25 @@ private:
     T** Slots() const { return reinterpret_cast<T**>(const_cast<uint8_t*>(buffer_.Data())); }
 
     IGrowBuffer buffer_;
+};
+
+// A pointer list that owns its elements: whatever it still holds when it is
+// destroyed is deleted, last first. An object whose constructor fails half
+// way thus frees the elements it had already added.
+template <typename T>
+class IOwnedList : public IPointerList<T> {
+public:
+    using IPointerList<T>::IPointerList;
+    ~IOwnedList() { this->DeleteAll(); }
+    IOwnedList(const IOwnedList&) = delete;
+    IOwnedList& operator=(const IOwnedList&) = delete;
+
+    // Appends an element created with new; from then on the list owns it.
+    // When the list cannot grow the element is deleted and std::bad_alloc
+    // raised (for constructors, which report exhausted memory that way).
+    void Adopt(T* item) {
+        if (this->Append(item)) return;
+        delete item;
+        throw std::bad_alloc();
+    }
 };

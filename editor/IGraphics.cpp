@@ -207,11 +207,18 @@ void IGraphics::DispatchPress(int32_t x, int32_t y, const IMouseKeys* keys) {
 }
 
 void IGraphics::DispatchRelease(int32_t x, int32_t y) {
-    // Only the control that saw the press sees the release, so the host never
-    // gets an end-gesture without its begin.
-    IControl* control = pressDelivered_ ? controls_.Get(capturedControl_) : nullptr;
+    // The captured control always gets its release, so no fader or button is
+    // left mid-gesture. A control whose press was withheld began no host
+    // gesture: it gets the release action alone, without the end-gesture.
+    IControl* control = controls_.Get(capturedControl_);
+    const bool pressDelivered = pressDelivered_;
     ResetMouseCapture();
-    if (control) control->HandleMouseUp(x, y);
+    if (control == nullptr) return;
+    if (pressDelivered) {
+        control->HandleMouseUp(x, y);
+    } else {
+        control->ReleaseAction(x, y);
+    }
 }
 
 void IGraphics::DispatchDrag(int32_t x, int32_t y, const IMouseKeys* keys) {

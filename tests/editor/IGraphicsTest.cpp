@@ -475,29 +475,43 @@ TEST_F(GraphicsTest, PressDragAndReleaseStayWithTheCapturedControl) {
     graphics->DispatchDrag(5, 6, &left);             // no movement: nothing
     graphics->DispatchDrag(50, 50, &left);
     graphics->DispatchRelease(50, 50);
-    EXPECT_EQ(a->events, (std::vector<std::string>{"down 5 6", "drag 50 50 45 44", "up 50 50"}));
+    EXPECT_EQ(a->events, (std::vector<std::string>{"down 5 6", "press 5 6", "drag 50 50 45 44", "up 50 50",
+                                                   "release 50 50"}));
     EXPECT_TRUE(b->events.empty());
     EXPECT_EQ(plug.events, (std::vector<std::string>{"begin 1", "end 1"}));
     EXPECT_EQ(graphics->CapturedControl(), -1);
     EXPECT_EQ(graphics->LastMouseX(), -1);
 }
 
-TEST_F(GraphicsTest, AReleaseWithoutADeliveredPressReachesNoControl) {
+TEST_F(GraphicsTest, AReleaseWithoutACapturedControlReachesNoControl) {
     RecordingControl* a = Add({0, 0, 20, 20}, 1);
     graphics->DispatchRelease(5, 5);  // no press at all
     graphics->DispatchPress(80, 50, &left);  // a press on no control
     graphics->DispatchRelease(5, 5);
     EXPECT_TRUE(a->events.empty());
+    EXPECT_TRUE(plug.events.empty());
+}
 
-    // Left, right, Ctrl and Alt: captured, but the press is withheld, and so
-    // is its release; drags still go to the control.
+TEST_F(GraphicsTest, AWithheldPressStillGetsItsReleaseActionButNoEndGesture) {
+    // Left, right, Ctrl and Alt: captured, but the press is withheld. Drags
+    // and the release action still reach the control, so it never stays
+    // mid-gesture; the host hears no end-gesture without a begin.
+    RecordingControl* a = Add({0, 0, 20, 20}, 1);
     const IMouseKeys all{1, 1, 0, 1, 1};
     graphics->DispatchPress(5, 5, &all);
     EXPECT_EQ(graphics->CapturedControl(), 0);
     graphics->DispatchDrag(7, 5, &all);
     graphics->DispatchRelease(7, 5);
-    EXPECT_EQ(a->events, std::vector<std::string>{"drag 7 5 2 0"});
-    EXPECT_TRUE(plug.events.empty());  // no end-gesture without a begin
+    EXPECT_EQ(a->events, (std::vector<std::string>{"drag 7 5 2 0", "release 7 5"}));
+    EXPECT_TRUE(plug.events.empty());
+    EXPECT_EQ(graphics->CapturedControl(), -1);
+
+    // The next ordinary press and release are bracketed as usual.
+    a->events.clear();
+    graphics->DispatchPress(5, 5, &left);
+    graphics->DispatchRelease(5, 5);
+    EXPECT_EQ(a->events, (std::vector<std::string>{"down 5 5", "press 5 5", "up 5 5", "release 5 5"}));
+    EXPECT_EQ(plug.events, (std::vector<std::string>{"begin 1", "end 1"}));
 }
 
 TEST_F(GraphicsTest, DoubleClickIsAPressOnlyForControlsThatAskForIt) {
@@ -511,7 +525,7 @@ TEST_F(GraphicsTest, DoubleClickIsAPressOnlyForControlsThatAskForIt) {
     EXPECT_TRUE(graphics->DispatchDoubleClick(45, 45, &left));
     EXPECT_EQ(graphics->CapturedControl(), 1);
     graphics->DispatchRelease(45, 45);
-    EXPECT_EQ(asPress->events, (std::vector<std::string>{"down 45 45", "up 45 45"}));
+    EXPECT_EQ(asPress->events, (std::vector<std::string>{"down 45 45", "press 45 45", "up 45 45", "release 45 45"}));
     EXPECT_FALSE(graphics->DispatchDoubleClick(80, 55, &left));
 }
 
@@ -546,7 +560,7 @@ TEST_F(GraphicsTest, ResizeDropsTheCaptureAndTellsThePlugIn) {
     EXPECT_EQ(graphics->Height(), 80);
     EXPECT_EQ(graphics->CapturedControl(), -1);
     graphics->DispatchDrag(9, 9, &left);
-    EXPECT_EQ(a->events, std::vector<std::string>{"down 5 5"});
+    EXPECT_EQ(a->events, (std::vector<std::string>{"down 5 5", "press 5 5"}));
     EXPECT_EQ(plug.events, (std::vector<std::string>{"begin 1", "resized 120 80"}));
 }
 

@@ -74,3 +74,13 @@ void RecordingControl::IdleTick() {
     events.push_back("idle");
     IControl::IdleTick();
 }
+
+void RecordingControl::PressAction(int32_t x, int32_t y, const IMouseKeys* keys) {
+    events.push_back("press " + std::to_string(x) + " " + std::to_string(y));
+    IControl::PressAction(x, y, keys);
+}
+
+void RecordingControl::ReleaseAction(int32_t x, int32_t y) {
+    events.push_back("release " + std::to_string(x) + " " + std::to_string(y));
+    IControl::ReleaseAction(x, y);
+}

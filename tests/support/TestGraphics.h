@@ -79,7 +79,8 @@ public:
 
     // Every TakeValueFromPlug call, in order.
     std::vector<Delivery> deliveries;
-    // Mouse calls, renders and idle ticks in order, e.g. "down 3 4", "up 3 4",
+    // Mouse calls, press and release actions, renders and idle ticks in
+    // order, e.g. "down 3 4", "press 3 4", "up 3 4", "release 3 4",
     // "drag 5 6 2 2", "double 1 1", "wheel 2", "hover 1 1", "leave",
     // "render", "idle".
     std::vector<std::string> events;
@@ -103,4 +104,6 @@ public:
     void HandleHover(int32_t x, int32_t y, const IMouseKeys* keys) override;
     void HandleLeave() override;
     void IdleTick() override;
+    void PressAction(int32_t x, int32_t y, const IMouseKeys* keys) override;
+    void ReleaseAction(int32_t x, int32_t y) override;
 };
