@@ -12,8 +12,7 @@ std::atomic<uint32_t> gNoiseState{1};
 constexpr uint32_t kMultiplier = 1234567u;
 constexpr uint32_t kIncrement = 890123u;
 
-}  // namespace
-
+// The noise value that follows a generator state.
 float DenormalNoiseFromState(uint32_t state) {
     // Sign from bit 31, biased exponent 60 (2^-67), top seven mantissa bits
     // from state bits 22..16.
@@ -22,6 +21,8 @@ float DenormalNoiseFromState(uint32_t state) {
     std::memcpy(&noise, &bits, sizeof noise);
     return noise;
 }
+
+}  // namespace
 
 void AddDenormalNoise(double* buffer, int32_t frames) {
     if (buffer == nullptr || frames <= 0) return;

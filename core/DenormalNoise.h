@@ -7,8 +7,5 @@
 
 void AddDenormalNoise(double* buffer, int32_t frames);
 
-// The noise value that follows a given generator state (exposed for tests).
-float DenormalNoiseFromState(uint32_t state);
-
 // Restarts the module-wide generator at 1 (tests only).
 void ResetDenormalNoise();

@@ -192,6 +192,8 @@ private:
 
     void ParseChannelConfigs(const char* text);
     void CreateLines();
+    // The one buffer taker of input and side-chain lines.
+    static void TakeFloatInputs(IPointerList<IInputLine>& lines, int32_t count, const float* const* host);
     void RunSubBlocks(int32_t frames, RunMode mode);
     void PrepareSubBlock(int32_t offset, int32_t frames, RunMode mode);
     void DeliverSubBlock(int32_t offset, int32_t frames, RunMode mode);

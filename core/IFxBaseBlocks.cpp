@@ -165,19 +165,19 @@ void IFxBase::MarkSideChainConnected(int32_t count, int32_t first, bool connecte
     if (hasSideChain_) MarkConnected(sideChainLines_, count, first, connected);
 }
 
-void IFxBase::TakeInputBuffers(int32_t count, const float* const* hostInputs, int32_t) {
-    TakeHostBuffers(inputLines_, count, hostInputs, [](IInputLine* line, const float* buffer) {
+void IFxBase::TakeFloatInputs(IPointerList<IInputLine>& lines, int32_t count, const float* const* host) {
+    TakeHostBuffers(lines, count, host, [](IInputLine* line, const float* buffer) {
         line->source = buffer;
         line->doubleSource = nullptr;
     });
 }
 
+void IFxBase::TakeInputBuffers(int32_t count, const float* const* hostInputs, int32_t) {
+    TakeFloatInputs(inputLines_, count, hostInputs);
+}
+
 void IFxBase::TakeSideChainBuffers(int32_t count, const float* const* hostSideChain, int32_t) {
-    if (!hasSideChain_) return;
-    TakeHostBuffers(sideChainLines_, count, hostSideChain, [](IInputLine* line, const float* buffer) {
-        line->source = buffer;
-        line->doubleSource = nullptr;
-    });
+    if (hasSideChain_) TakeFloatInputs(sideChainLines_, count, hostSideChain);
 }
 
 void IFxBase::TakeOutputBuffers(float* const* hostOutputs, int32_t count) {
@@ -269,15 +269,15 @@ void IFxBase::PrepareSubBlock(int32_t offset, int32_t frames, RunMode mode) {
         for (int32_t i = 0; i < lines.Count(); ++i) {
             IInputLine* line = lines.Get(i);
             double* scratch = line->ScratchSamples();
-            if (!line->connected) {
-                *line->slot = scratch;
-            } else if (mode == RunMode::Double && line->doubleSource) {
+            if (line->connected && mode == RunMode::Double && line->doubleSource) {
                 *line->slot = const_cast<double*>(line->doubleSource + offset);
-            } else if (mode != RunMode::Double && line->source) {
+            } else if (line->connected && mode != RunMode::Double && line->source) {
                 ConvertFloatToDouble(scratch, frames, line->source + offset);
                 *line->slot = scratch;
             } else {
-                // Connected, but the host gave no buffer: silence.
+                // Not connected, or the host gave no buffer: silence. Cleared
+                // at every read, as the scratch buffer may still hold the last
+                // block of a line that was connected until now.
                 std::memset(scratch, 0, size_t(frames) * sizeof(double));
                 *line->slot = scratch;
             }

@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "core/DenormalNoise.h"
 #include "core/IFxBase.h"
 #include "tests/support/TestPlug.h"
+#include "tests/support/TestProduct.h"
 
 namespace {
 
@@ -238,29 +242,196 @@ TEST(Blocks, DenormalsFlushWhileABlockRuns) {
     EXPECT_GT(tiny * 1e-10, 0.0);
 }
 
-TEST(Blocks, CapChannelsAtTwoChangesNothingForStereo) {
+// Host buffers for any number of channels.
+struct HostBuffers {
+    HostBuffers(int32_t channels, int32_t frames, float fill) : samples(size_t(channels), std::vector<float>(size_t(frames), fill)) {
+        for (auto& channel : samples) pointers.push_back(channel.data());
+    }
+    std::vector<std::vector<float>> samples;
+    std::vector<float*> pointers;
+    const float* const* In() const { return pointers.data(); }
+    float* const* Out() { return pointers.data(); }
+    int32_t Count() const { return int32_t(pointers.size()); }
+};
+
+void RunFloatBlock(IFxBase& plug, const HostBuffers& in, HostBuffers& out, int32_t frames) {
+    plug.TakeInputBuffers(in.Count(), in.In(), frames);
+    plug.TakeOutputBuffers(out.Out(), out.Count());
+    plug.RunBlock(frames);
+}
+
+TEST(Blocks, AnInputThatIsDisconnectedReadsSilenceNotItsLastBlock) {
+    // A host switching a track from stereo to mono and back.
     TestPlug plug;
+    plug.ChangeBlockSize(4);
     ConnectStereo(plug);
+    HostBuffers in(2, 4, 0.5f), out(2, 4, 9.0f);
+    in.samples[1].assign(4, 0.75f);
+    RunFloatBlock(plug, in, out, 4);
+    EXPECT_EQ(out.samples[1], std::vector<float>(4, 0.75f));
+
+    plug.MarkInputsConnected(1, 1, false);
+    RunFloatBlock(plug, in, out, 4);
+    EXPECT_EQ(out.samples[0], std::vector<float>(4, 0.5f));
+    EXPECT_EQ(out.samples[1], std::vector<float>(4, 0.0f)) << "the old right channel replayed";
+
+    // The same after a block of the double path, which reads no scratch buffer.
+    plug.MarkInputsConnected(1, 1, true);
+    RunFloatBlock(plug, in, out, 4);
+    plug.MarkInputsConnected(1, 1, false);
+    std::vector<double> inL(4, 0.25), outL(4, 9.0), outR(4, 9.0);
+    const double* ins[1] = {inL.data()};
+    double* outs[2] = {outL.data(), outR.data()};
+    plug.TakeDoubleInputs(ins, 1);
+    plug.TakeDoubleOutputs(outs, 2);
+    plug.RunBlockDouble(4);
+    EXPECT_EQ(outL, std::vector<double>(4, 0.25));
+    EXPECT_EQ(outR, std::vector<double>(4, 0.0));
+
+    in.samples[1].assign(4, -0.25f);
+    plug.MarkInputsConnected(1, 1, true);
+    RunFloatBlock(plug, in, out, 4);
+    EXPECT_EQ(out.samples[1], std::vector<float>(4, -0.25f));
+}
+
+TEST(Blocks, CapChannelsAtTwoSilencesInputsAndConnectsOutputsFromTheThird) {
+    {
+        TestPlug stereo;
+        ConnectStereo(stereo);
+        stereo.CapChannelsAtTwo();
+        EXPECT_TRUE(stereo.InputLine(1)->connected);
+        EXPECT_TRUE(stereo.OutputLine(1)->connected);
+    }
+
+    ScopedChannelConfig fourChannels("4-4+0");
+    TestPlug plug;
+    plug.ChangeBlockSize(4);
+    plug.MarkInputsConnected(4, 0, true);
+    plug.MarkOutputsConnected(2, 0, true);
+    HostBuffers in(4, 4, 0.5f), out(4, 4, 9.0f);
+    RunFloatBlock(plug, in, out, 4);  // lines 2 and 3 read 0.5 into their scratch buffers
+
     plug.CapChannelsAtTwo();
-    EXPECT_TRUE(plug.InputLine(1)->connected);
-    EXPECT_TRUE(plug.OutputLine(1)->connected);
+    for (int32_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(plug.InputLine(i)->connected, i < 2) << i;
+        EXPECT_TRUE(plug.OutputLine(i)->connected) << i;
+    }
+    in.samples.assign(4, std::vector<float>(4, 0.25f));
+    RunFloatBlock(plug, in, out, 4);
+    EXPECT_EQ(out.samples[1], std::vector<float>(4, 0.25f));
+    EXPECT_EQ(out.samples[2], std::vector<float>(4, 0.0f));
+    EXPECT_EQ(out.samples[3], std::vector<float>(4, 0.0f));
+}
+
+TEST(Blocks, DefaultProcessCopiesTheInputsAndZeroFillsTheOtherOutputs) {
+    ScopedChannelConfig monoToStereo("1-2+0");
+    TestPlug plug;
+    ASSERT_EQ(plug.NumInputLines(), 1);
+    ASSERT_EQ(plug.NumOutputLines(), 2);
+    double input[3] = {0.5, -0.25, 1.0};
+    double first[3] = {9, 9, 9};
+    double second[3] = {9, 9, 9};
+    double* in[1] = {input};
+    double* out[2] = {first, second};
+    plug.ProcessAudio(in, out, 3);
+    EXPECT_EQ(std::vector<double>(first, first + 3), std::vector<double>(input, input + 3));
+    EXPECT_EQ(std::vector<double>(second, second + 3), std::vector<double>(3, 0.0));
+
+    // Through a block: the second host output hears silence, not its old contents.
+    plug.ChangeBlockSize(4);
+    plug.MarkInputsConnected(1, 0, true);
+    plug.MarkOutputsConnected(2, 0, true);
+    HostBuffers hostIn(1, 4, 0.5f), hostOut(2, 4, 9.0f);
+    RunFloatBlock(plug, hostIn, hostOut, 4);
+    EXPECT_EQ(hostOut.samples[0], std::vector<float>(4, 0.5f));
+    EXPECT_EQ(hostOut.samples[1], std::vector<float>(4, 0.0f));
+}
+
+// Records what reaches the side-chain process; the base then runs the
+// ordinary process.
+class SideChainPlug : public TestPlug {
+public:
+    std::vector<std::string> calls;
+    std::vector<std::vector<double>> heard;  // the side-chain lines of the last block
+
+    void ProcessWithSideChain(double** in, double** out, double** sideChain, int32_t frames) override {
+        calls.push_back("side chain");
+        heard.clear();
+        for (int32_t i = 0; sideChain && i < NumSideChainLines(); ++i)
+            heard.emplace_back(sideChain[i], sideChain[i] + frames);
+        IFxBase::ProcessWithSideChain(in, out, sideChain, frames);
+    }
+    void ProcessAudio(double** in, double** out, int32_t frames) override {
+        calls.push_back("process");
+        IFxBase::ProcessAudio(in, out, frames);
+    }
+};
+
+void RunWithSideChain(IFxBase& plug, const HostBuffers& sideChain, const HostBuffers& in, HostBuffers& out) {
+    plug.TakeSideChainBuffers(sideChain.Count(), sideChain.In(), 4);
+    RunFloatBlock(plug, in, out, 4);
+}
+
+TEST(SideChain, LinesTakeTheHostBuffersAndReachTheSideChainProcess) {
+    ScopedChannelConfig withSideChain("2-2+2");
+    SideChainPlug plug;
+    ASSERT_TRUE(plug.HasSideChain());
+    ASSERT_EQ(plug.NumSideChainLines(), 2);
+    plug.ChangeBlockSize(4);
+    ConnectStereo(plug);
+    plug.MarkSideChainConnected(2, 0, true);
+    HostBuffers sideChain(2, 4, 0.25f), in(2, 4, 0.5f), out(2, 4, 9.0f);
+    sideChain.samples[1].assign(4, -0.5f);
+
+    RunWithSideChain(plug, sideChain, in, out);
+    EXPECT_EQ(plug.calls, (std::vector<std::string>{"side chain", "process"}));
+    EXPECT_EQ(plug.heard, (std::vector<std::vector<double>>{{0.25, 0.25, 0.25, 0.25}, {-0.5, -0.5, -0.5, -0.5}}));
+    EXPECT_EQ(out.samples[0], std::vector<float>(4, 0.5f));
+
+    // Line 0 disconnected: it reads silence and line 1 takes the first host buffer.
+    plug.MarkSideChainConnected(1, 0, false);
+    RunWithSideChain(plug, sideChain, in, out);
+    EXPECT_EQ(plug.heard, (std::vector<std::vector<double>>{{0, 0, 0, 0}, {0.25, 0.25, 0.25, 0.25}}));
+
+    // Connected again; a count of one visits line 0 only.
+    plug.MarkSideChainConnected(1, 0, true);
+    HostBuffers one(1, 4, 0.125f);
+    RunWithSideChain(plug, one, in, out);
+    EXPECT_EQ(plug.heard, (std::vector<std::vector<double>>{{0.125, 0.125, 0.125, 0.125}, {0, 0, 0, 0}}));
+}
+
+TEST(SideChain, WithoutSideChainLinesTheOrdinaryProcessRuns) {
+    SideChainPlug plug;
+    EXPECT_FALSE(plug.HasSideChain());
+    plug.ChangeBlockSize(4);
+    ConnectStereo(plug);
+    plug.MarkSideChainConnected(2, 0, true);  // nothing to mark
+    HostBuffers sideChain(2, 4, 0.25f), in(2, 4, 0.5f), out(2, 4, 9.0f);
+    RunWithSideChain(plug, sideChain, in, out);
+    EXPECT_EQ(plug.calls, std::vector<std::string>{"process"});
+    EXPECT_EQ(out.samples[1], std::vector<float>(4, 0.5f));
 }
 
 TEST(DenormalNoise, FollowsTheModuleWideSequence) {
+    // The first values after load, worked out by hand from the generator
+    // (states 0x00206B92, 0xBB565B09, 0x61531CCA, 0xD3269F91, 0xDB00F082,
+    // 0x2FBD1599): sign from bit 31, 2^-67 * (1 + m/128) with m = bits 22..16.
+    const uint64_t expected[6] = {0x3BC4000000000000u, 0xBBCAC00000000000u, 0x3BCA600000000000u,
+                                  0xBBC4C00000000000u, 0xBBC0000000000000u, 0x3BC7A00000000000u};
     ResetDenormalNoise();
-    double first = 0.0;
-    AddDenormalNoise(&first, 1);
-    EXPECT_EQ(first, double(DenormalNoiseFromState(2124690u)));  // 1 * 1234567 + 890123
+    double values[6] = {0, 0, 0, 0, 0, 0};
+    AddDenormalNoise(values, 6);
+    for (int i = 0; i < 6; ++i) {
+        uint64_t bits = 0;
+        std::memcpy(&bits, &values[i], sizeof bits);
+        EXPECT_EQ(bits, expected[i]) << i;
+    }
 
     // The state carries over between calls: one call of 3 equals 3 calls of 1.
     ResetDenormalNoise();
-    double together[3] = {0, 0, 0};
-    AddDenormalNoise(together, 3);
-    ResetDenormalNoise();
     double apart[3] = {0, 0, 0};
     for (double& sample : apart) AddDenormalNoise(&sample, 1);
-    EXPECT_EQ(together[0], apart[0]);
-    EXPECT_EQ(together[2], apart[2]);
+    EXPECT_EQ(std::memcmp(apart, values, sizeof apart), 0);
 }
 
 TEST(DenormalNoise, StaysWithinItsMagnitudeAndTakesBothSigns) {
