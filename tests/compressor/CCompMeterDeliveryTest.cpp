@@ -1,16 +1,14 @@
 // The meters reach the editor: every 512 frames the level reading arrives at
-// the controls bound to index 10 and the smallest gain factor at those bound
-// to index 11, and nothing else is delivered.
+// index 10 and the smallest gain factor at index 11, and nothing else is
+// delivered.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <memory>
 #include <vector>
 
 #include "tests/compressor/CompTestSupport.h"
-#include "tests/support/TestGraphics.h"
-#include "tests/support/TestPlug.h"
+#include "tests/support/RecordingEditor.h"
 
 using namespace comptest;
 
@@ -18,26 +16,26 @@ namespace {
 
 class MeterDelivery : public ::testing::Test {
 protected:
-    RecordingControl* Add(int32_t index) {
-        auto* control = new RecordingControl(&plug, IArea{0, 0, 10, 10}, index);
-        graphics->AddControl(control);
-        return control;
+    // The values delivered for one index, in order.
+    std::vector<double> ValuesAt(int32_t index) const {
+        std::vector<double> values;
+        for (const RecordingEditor::Delivery& delivery : editor.deliveries) {
+            EXPECT_TRUE(delivery.normalised && !delivery.raw) << "meters arrive normalised";
+            if (delivery.index == index) values.push_back(delivery.value);
+        }
+        return values;
     }
     // Processes through the editor; returns the processed left channel.
     std::vector<double> Process(double level, int32_t frames, int32_t blockSize) {
         std::vector<double> left(static_cast<size_t>(frames), level), right(left);
         for (int32_t start = 0; start < frames; start += blockSize) {
             double* channels[2] = {left.data() + start, right.data() + start};
-            comp.Process(channels, nullptr, std::min(blockSize, frames - start), true, graphics.get());
+            comp.Process(channels, nullptr, std::min(blockSize, frames - start), true, &editor);
         }
         return left;
     }
 
-    TestPlug plug{9};
-    std::unique_ptr<TestGraphics> graphics = std::make_unique<TestGraphics>(&plug, 100, 60);
-    RecordingControl* other = Add(9);
-    RecordingControl* level = Add(CComp::kLevelMeterIndex);
-    RecordingControl* gain = Add(CComp::kGainMeterIndex);
+    RecordingEditor editor;
     CComp comp = MakeWetCompressor();
     const int64_t updatesBefore = comp.MeterUpdateCount();
 };
@@ -50,22 +48,22 @@ TEST_F(MeterDelivery, LevelAndGainArriveAtTheirIndicesEvery512Frames) {
         levels.push_back(comp.LevelMeterValue());
         gains.push_back(comp.GainMeterValue());
     }
-    EXPECT_EQ(level->ValuesFor(0), levels);
-    EXPECT_EQ(gain->ValuesFor(0), gains);
+    EXPECT_EQ(ValuesAt(CComp::kLevelMeterIndex), levels);
+    EXPECT_EQ(ValuesAt(CComp::kGainMeterIndex), gains);
     EXPECT_LT(gains.back(), 0.5) << "heavy reduction shows";
-    EXPECT_TRUE(other->deliveries.empty());
+    EXPECT_EQ(editor.deliveries.size(), levels.size() + gains.size()) << "nothing else is delivered";
 }
 
 TEST_F(MeterDelivery, NothingArrivesBetweenUpdatesOrWhileBypassed) {
     Process(0.5, CComp::kMeterInterval - 1, 100);
-    EXPECT_TRUE(level->deliveries.empty());
+    EXPECT_TRUE(editor.deliveries.empty());
     comp.SetBypass(true);
     Process(0.5, 2 * CComp::kMeterInterval, 512);
-    EXPECT_TRUE(level->deliveries.empty());
+    EXPECT_TRUE(editor.deliveries.empty());
     comp.SetBypass(false);
     Process(0.5, 1, 1);
-    EXPECT_EQ(level->ValuesFor(0), std::vector<double>{comp.LevelMeterValue()});
-    EXPECT_EQ(gain->ValuesFor(0), std::vector<double>{comp.GainMeterValue()});
+    EXPECT_EQ(ValuesAt(CComp::kLevelMeterIndex), std::vector<double>{comp.LevelMeterValue()});
+    EXPECT_EQ(ValuesAt(CComp::kGainMeterIndex), std::vector<double>{comp.GainMeterValue()});
     EXPECT_EQ(comp.MeterUpdateCount(), updatesBefore + 1);
 }
 

@@ -3,8 +3,11 @@
 
 #include <atomic>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "core/IFxBase.h"
+#include "tests/support/RecordingEditor.h"
 #include "tests/support/TestPlug.h"
 
 namespace {
@@ -101,11 +104,92 @@ TEST(PlugBase, SetParameterFromGUITellsTheHostBeforeTheProduct) {
     EXPECT_STREQ(plug.ParamAt(1)->Text().Get(), "5 dB");
 }
 
+// Two parameters whose current values lie a quarter and three quarters of the way.
+void DefineTwo(IFxBase& plug) {
+    plug.ParamAt(0)->Define("Gain", "dB", "Gain", 2.5, 0.0, 10.0, 0.5, true);
+    plug.ParamAt(1)->Define("Pan", "", "Pan", 5.0, -10.0, 10.0, 1.0, true);
+}
+
+TEST(PlugBase, SetParameterFromGUIWithAnEditorTellsHostThenControlsThenProduct) {
+    TestPlug plug(2);
+    plug.BindGraphics(new RecordingEditor(&plug.events));
+    plug.events.clear();
+    ITextBuffer text("-3 dB");
+    plug.SetParameterFromGUI(0, 0.3, &text);
+    EXPECT_EQ(plug.events, (std::vector<std::string>{"report 0 0.300000", "raw 0 0.300000", "changed 0"}));
+    EXPECT_DOUBLE_EQ(plug.ParamAt(0)->CurrentAsNormalized(), 0.3);
+    EXPECT_STREQ(plug.ParamAt(0)->Text().Get(), "-3 dB");
+
+    plug.events.clear();
+    plug.SetParameterFromGUI(0, 0.6, nullptr);  // no text: the old one is cleared
+    EXPECT_EQ(plug.events, (std::vector<std::string>{"report 0 0.600000", "raw 0 0.600000", "changed 0"}));
+    EXPECT_STREQ(plug.ParamAt(0)->Text().Get(), "");
+}
+
+TEST(PlugBase, BindGraphicsSendsEveryValueNormalisedThenPreparesTheSurfaces) {
+    std::vector<std::string> log;
+    TestPlug plug(2);
+    DefineTwo(plug);
+    plug.BindGraphics(new RecordingEditor(&log));
+    EXPECT_EQ(log, (std::vector<std::string>{"value 0 normalised 0.250000", "value 1 normalised 0.750000",
+                                             "surfaces"}));
+
+    // Without parameters nothing is delivered, but the surfaces are prepared.
+    log.clear();
+    TestPlug empty;
+    empty.BindGraphics(new RecordingEditor(&log));
+    EXPECT_EQ(log, std::vector<std::string>{"surfaces"});
+}
+
+TEST(PlugBase, TheBoundEditorIsOwnedUntilReplacedOrThePlugInGoes) {
+    bool firstDeleted = false, secondDeleted = false;
+    auto* second = new RecordingEditor(nullptr, &secondDeleted);
+    {
+        TestPlug plug(1);
+        auto* first = new RecordingEditor(nullptr, &firstDeleted);
+        plug.BindGraphics(first);
+        EXPECT_EQ(plug.Graphics(), first);
+        plug.BindGraphics(first);  // binding it again keeps it
+        EXPECT_FALSE(firstDeleted);
+        EXPECT_EQ(first->surfaceCreations, 2);
+        plug.BindGraphics(second);
+        EXPECT_TRUE(firstDeleted);
+        EXPECT_EQ(plug.Graphics(), second);
+        EXPECT_FALSE(secondDeleted);
+    }
+    EXPECT_TRUE(secondDeleted);
+}
+
+TEST(PlugBase, PushParamsToEditorSendsRealUnitsForTheEditorToConvert) {
+    TestPlug plug(2);
+    DefineTwo(plug);
+    auto* editor = new RecordingEditor();
+    plug.BindGraphics(editor);
+    editor->deliveries.clear();
+    plug.ParamAt(1)->SetValue(-4.0);
+    plug.PushParamsToEditor();
+    ASSERT_EQ(editor->deliveries.size(), 2u);
+    for (int32_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(editor->deliveries[size_t(i)].index, i);
+        EXPECT_FALSE(editor->deliveries[size_t(i)].normalised);
+    }
+    EXPECT_EQ(editor->deliveries[0].value, 2.5);
+    EXPECT_EQ(editor->deliveries[1].value, -4.0);
+}
+
 TEST(PlugBase, SetParameterFromGUIOutsideTheListDoesNothing) {
     TestPlug plug(2);
     plug.SetParameterFromGUI(-1, 0.5, nullptr);
     plug.SetParameterFromGUI(2, 0.5, nullptr);
     EXPECT_TRUE(plug.events.empty());
+
+    // Nor does it reach a bound editor.
+    auto* editor = new RecordingEditor();
+    plug.BindGraphics(editor);
+    editor->deliveries.clear();
+    plug.SetParameterFromGUI(-1, 0.5, nullptr);
+    plug.SetParameterFromGUI(2, 0.5, nullptr);
+    EXPECT_TRUE(editor->deliveries.empty());
 }
 
 TEST(PlugBase, DefaultsAnswerAsDocumented) {

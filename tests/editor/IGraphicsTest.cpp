@@ -565,3 +565,74 @@ TEST_F(GraphicsTest, ResizeDropsTheCaptureAndTellsThePlugIn) {
 }
 
 }  // namespace
+
+// --- The plug-in's values reaching the controls of its bound editor ---
+
+namespace {
+
+// Notes each value it takes in the plug-in's event list, beside what the
+// plug-in tells the host and the product.
+class EventControl : public RecordingControl {
+public:
+    EventControl(TestPlug* plug, int32_t paramIndex)
+        : RecordingControl(plug, IArea{0, 0, 10, 10}, paramIndex), events_(&plug->events) {}
+    void TakeValueFromPlug(double normalised, int32_t bindingIndex) override {
+        events_->push_back("control " + std::to_string(normalised));
+        RecordingControl::TakeValueFromPlug(normalised, bindingIndex);
+    }
+
+private:
+    std::vector<std::string>* events_;
+};
+
+class BoundEditorTest : public ::testing::Test {
+protected:
+    BoundEditorTest() {
+        plug.ParamAt(0)->Define("Gain", "dB", "Gain", 2.5, 0.0, 10.0, 0.5, true);
+        IFxParameter* frequency = plug.ParamAt(1);
+        frequency->Define("Frequency", "Hz", "Freq", 20.0 * std::sqrt(1000.0), 20.0, 20000.0, 1.0, true);
+        frequency->SetShape(IFxParameter::kShapeLog);
+        frequency->PrecomputeShape();
+        for (int32_t index : {0, 1, 40}) {
+            controls.push_back(new EventControl(&plug, index));
+            graphics->AddControl(controls.back());
+        }
+    }
+
+    TestPlug plug{2};
+    TestGraphics* graphics = new TestGraphics(&plug, 40, 30);  // the plug-in owns it once bound
+    std::vector<RecordingControl*> controls;  // bound to the gain, the frequency and a meter index
+};
+
+TEST_F(BoundEditorTest, BindingSendsEveryParameterPositionToItsControls) {
+    plug.BindGraphics(graphics);
+    EXPECT_EQ(controls[0]->ValuesFor(0), std::vector<double>{0.25});
+    ASSERT_EQ(controls[1]->ValuesFor(0).size(), 1u);
+    EXPECT_NEAR(controls[1]->ValuesFor(0)[0], 0.5, 1e-12);  // 20 * sqrt(1000): half way on a log scale
+    EXPECT_TRUE(controls[2]->deliveries.empty());
+    EXPECT_NE(graphics->SurfaceBits(), nullptr);
+}
+
+TEST_F(BoundEditorTest, PushedRealUnitsArriveAsPositions) {
+    plug.BindGraphics(graphics);
+    for (RecordingControl* control : controls) control->deliveries.clear();
+    plug.ParamAt(0)->SetValue(7.5);
+    plug.ParamAt(1)->SetValue(200.0);  // one decade of three
+    plug.PushParamsToEditor();
+    EXPECT_EQ(controls[0]->ValuesFor(0), std::vector<double>{0.75});
+    ASSERT_EQ(controls[1]->ValuesFor(0).size(), 1u);
+    EXPECT_NEAR(controls[1]->ValuesFor(0)[0], 1.0 / 3.0, 1e-12);
+    EXPECT_TRUE(controls[2]->deliveries.empty());
+}
+
+TEST_F(BoundEditorTest, AValueFromTheEditorReachesTheControlsAfterTheHostAndBeforeTheProduct) {
+    plug.BindGraphics(graphics);
+    plug.events.clear();
+    const ITextBuffer text("3.3 dB");
+    plug.SetParameterFromGUI(0, 0.33, &text);
+    EXPECT_EQ(plug.events, (std::vector<std::string>{"report 0 0.330000", "control 0.330000", "changed 0"}));
+    EXPECT_EQ(controls[0]->deliveries.back().value, 0.33);  // unchanged, not moved to a step
+    EXPECT_TRUE(controls[1]->deliveries.size() == 1u && controls[2]->deliveries.empty());
+}
+
+}  // namespace
