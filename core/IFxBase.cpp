@@ -3,18 +3,13 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 
+#include "core/IBounded.h"
 #include "core/IFxHost.h"
 #include "core/IFxResources.h"
 
 namespace {
-
-// Copies text into a fixed field, always terminated.
-void CopyField(char* field, size_t size, const char* text) {
-    std::snprintf(field, size, "%s", text ? text : "");
-}
 
 bool EqualsIgnoringCase(const char* a, const char* b) {
     for (; *a && *b; ++a, ++b) {

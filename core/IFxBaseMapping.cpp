@@ -2,22 +2,10 @@
 // in every build; these answers are what a client library would read.
 #include <cstdio>
 
+#include "core/IBounded.h"
 #include "core/IFxBase.h"
 
 namespace {
-
-void CopyField(char* field, size_t size, const char* text) {
-    if (field) std::snprintf(field, size, "%s", text ? text : "");
-}
-
-// Cuts a double toward zero into the int32 range (huge or NaN values would be
-// undefined behaviour in a plain cast).
-int32_t TruncateToInt32(double value) {
-    if (!(value == value)) return 0;
-    if (value >= 2147483647.0) return INT32_MAX;
-    if (value <= -2147483648.0) return INT32_MIN;
-    return int32_t(value);
-}
 
 }  // namespace
 

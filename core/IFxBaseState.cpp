@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/IBounded.h"
 #include "core/IFxBase.h"
 #include "core/IFxHost.h"
 
@@ -27,7 +28,7 @@ double LoadableValue(const IFxParameter& param, double stored) {
 }
 
 void CopyPresetName(IPresetEntry* preset, const char* name) {
-    std::snprintf(preset->name, sizeof preset->name, "%s", name ? name : "");
+    CopyField(preset->name, sizeof preset->name, name);
 }
 
 }  // namespace

@@ -6,20 +6,12 @@
 #include <cstring>
 #include <limits>
 
+#include "core/IBounded.h"
+
 namespace {
 
 constexpr double kLn2 = 0.69314718055994530942;
 constexpr int32_t kMaxDiscreteSpan = 1 << 30;
-
-// Copies at most size - 1 characters of text and a terminator.
-void CopyCut(char* field, size_t size, const char* text) {
-    size_t n = 0;
-    if (text) {
-        while (n + 1 < size && text[n]) ++n;
-        std::memcpy(field, text, n);
-    }
-    field[n] = 0;
-}
 
 // Positions come from hosts and controls: keep every law inside its range.
 double ClampPosition(double x) { return std::min(std::max(x, 0.0), 1.0); }
@@ -34,20 +26,34 @@ int32_t DiscreteSpanFor(double span) {
     return s;
 }
 
-// A value truncated toward zero as an int32, saturating instead of overflowing.
-int32_t TruncToInt32(double v) {
-    if (std::isnan(v)) return 0;
-    if (v >= double(std::numeric_limits<int32_t>::max())) return std::numeric_limits<int32_t>::max();
-    if (v <= double(std::numeric_limits<int32_t>::min())) return std::numeric_limits<int32_t>::min();
-    return int32_t(v);
-}
-
 // Appends one record to a table; false (table unchanged) when it cannot grow.
 template <typename Record>
 Record* AppendRecord(IGrowBuffer& table) {
     const int32_t used = table.Used();
     uint8_t* block = table.Resize(used + int32_t(sizeof(Record)), false);
     return block ? reinterpret_cast<Record*>(block + used) : nullptr;
+}
+
+// Gives every record of value the text (and whatever fill sets), or appends
+// one record when none has that value; nothing when the table cannot grow.
+// The one road of value texts and short texts.
+template <typename Record, typename Fill>
+void SetRecordText(IGrowBuffer& table, double value, const char* text, Fill fill) {
+    Record* records = reinterpret_cast<Record*>(table.Data());
+    const int32_t count = table.Used() / int32_t(sizeof(Record));
+    bool found = false;
+    for (int32_t i = 0; i < count; ++i) {
+        if (records[i].value != value) continue;
+        CopyField(records[i].text, sizeof records[i].text, text);
+        fill(records[i]);
+        found = true;
+    }
+    if (found) return;
+    Record* record = AppendRecord<Record>(table);
+    if (record == nullptr) return;
+    record->value = value;
+    CopyField(record->text, sizeof record->text, text);
+    fill(*record);
 }
 
 }  // namespace
@@ -59,9 +65,9 @@ IFxParameter::IFxParameter() = default;
 void IFxParameter::Define(const char* name, const char* label, const char* shortName, double defaultValue,
                           double min, double max, double step, bool automatable) {
     SetTypeIfNone(kTypeDouble);
-    CopyCut(name_, sizeof name_, name);
-    CopyCut(label_, sizeof label_, label);
-    CopyCut(shortName_, sizeof shortName_, shortName);
+    CopyField(name_, sizeof name_, name);
+    CopyField(label_, sizeof label_, label);
+    CopyField(shortName_, sizeof shortName_, shortName);
     value_ = defaultValue;
     default_ = defaultValue;
     min_ = min;
@@ -298,36 +304,11 @@ int32_t IFxParameter::NumShortValueTexts() const {
 }
 
 void IFxParameter::SetValueText(double value, const char* text, bool showUnits) {
-    bool found = false;
-    ValueText* records = reinterpret_cast<ValueText*>(valueTexts_.Data());
-    for (int32_t i = 0; i < NumValueTexts(); ++i) {
-        if (records[i].value != value) continue;
-        CopyCut(records[i].text, sizeof records[i].text, text);
-        records[i].showUnits = showUnits;
-        found = true;
-    }
-    if (found) return;
-    ValueText* record = AppendRecord<ValueText>(valueTexts_);
-    if (record == nullptr) return;
-    record->value = value;
-    CopyCut(record->text, sizeof record->text, text);
-    record->showUnits = showUnits;
+    SetRecordText<ValueText>(valueTexts_, value, text, [showUnits](ValueText& record) { record.showUnits = showUnits; });
 }
 
 void IFxParameter::SetShortValueText(const char* text, int32_t value) {
-    const double key = double(value);
-    bool found = false;
-    ShortValueText* records = reinterpret_cast<ShortValueText*>(shortValueTexts_.Data());
-    for (int32_t i = 0; i < NumShortValueTexts(); ++i) {
-        if (records[i].value != key) continue;
-        CopyCut(records[i].text, sizeof records[i].text, text);
-        found = true;
-    }
-    if (found) return;
-    ShortValueText* record = AppendRecord<ShortValueText>(shortValueTexts_);
-    if (record == nullptr) return;
-    record->value = key;
-    CopyCut(record->text, sizeof record->text, text);
+    SetRecordText<ShortValueText>(shortValueTexts_, double(value), text, [](ShortValueText&) {});
 }
 
 const IFxParameter::ValueText* IFxParameter::FindValueText(double v) const {
@@ -361,7 +342,7 @@ bool IFxParameter::ValueForText(const char* text, int32_t* out) const {
     if (text == nullptr) return false;
     for (int32_t i = 0; i < NumValueTexts(); ++i) {
         if (std::strcmp(ValueTexts()[i].text, text) != 0) continue;
-        if (out) *out = TruncToInt32(ValueTexts()[i].value);
+        if (out) *out = TruncateToInt32(ValueTexts()[i].value);
         return true;
     }
     return false;
@@ -392,11 +373,11 @@ void IFxParameter::FormatValueShort(double v, char* out, int32_t outSize) const 
 void IFxParameter::FormatNumber(double v, const char* text, char* out, int32_t outSize) const {
     const size_t size = size_t(outSize);
     if (text[0] != 0) {
-        CopyCut(out, size, text);
+        CopyField(out, size, text);
         return;
     }
     if (v == 0.0) {
-        CopyCut(out, size, "0");
+        CopyField(out, size, "0");
         return;
     }
     const bool showSign = min_ < 0.0;

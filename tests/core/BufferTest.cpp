@@ -3,8 +3,11 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <limits>
+#include <new>
 #include <vector>
 
+#include "core/IBounded.h"
 #include "core/IGrowBuffer.h"
 #include "core/IPointerList.h"
 #include "core/IStateChunk.h"
@@ -209,6 +212,64 @@ TEST(PointerList, FailedAppendDropsNothingIntoTheList) {
     NoMemory noMemory;
     EXPECT_FALSE(list.Append(&a));
     EXPECT_EQ(list.Count(), 0);
+}
+
+TEST(OwnedList, DeletesWhatItHoldsLastFirstAndWhatItCannotAdopt) {
+    std::vector<int> log;
+    {
+        IOwnedList<Tracked> list;
+        for (int id = 1; id <= 3; ++id) list.Adopt(new Tracked(&log, id));
+        EXPECT_EQ(list.Count(), 3);
+    }
+    EXPECT_EQ(log, (std::vector<int>{3, 2, 1}));
+
+    log.clear();
+    IOwnedList<Tracked> list;
+    NoMemory noMemory;
+    EXPECT_THROW(list.Adopt(new Tracked(&log, 4)), std::bad_alloc);
+    EXPECT_EQ(log, std::vector<int>{4});
+    EXPECT_EQ(list.Count(), 0);
+}
+
+TEST(Bounded, CopyFieldCutsAndAlwaysTerminates) {
+    struct Case {
+        const char* text;
+        size_t size;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"Gain", 8, "Gain"},       {"Frequency", 8, "Frequen"}, {"Exactly", 8, "Exactly"},
+        {"x", 1, ""},              {nullptr, 8, ""},             {"", 8, ""},
+    };
+    for (const Case& c : cases) {
+        char field[9];
+        std::memset(field, '#', sizeof field);
+        CopyField(field, c.size, c.text);
+        EXPECT_STREQ(field, c.expected) << (c.text ? c.text : "null") << " into " << c.size;
+        EXPECT_EQ(field[c.size], '#') << "nothing written past the field";
+    }
+    char untouched[2] = {'#', '#'};
+    CopyField(untouched, 0, "text");
+    CopyField(nullptr, 8, "text");
+    EXPECT_EQ(untouched[0], '#');
+}
+
+TEST(Bounded, TruncateToInt32CutsTowardZeroAndSaturates) {
+    const struct {
+        double value;
+        int32_t expected;
+    } cases[] = {
+        {3.9, 3},
+        {-3.9, -3},
+        {2147483647.5, INT32_MAX},
+        {1e300, INT32_MAX},
+        {std::numeric_limits<double>::infinity(), INT32_MAX},
+        {-2147483648.0, INT32_MIN},
+        {-2147483649.0, INT32_MIN},
+        {-std::numeric_limits<double>::infinity(), INT32_MIN},
+        {std::numeric_limits<double>::quiet_NaN(), 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(TruncateToInt32(c.value), c.expected) << c.value;
 }
 
 TEST(StateChunk, StringIsLengthAndBytes) {
