@@ -304,7 +304,8 @@ int32_t IFxParameter::NumShortValueTexts() const {
 }
 
 void IFxParameter::SetValueText(double value, const char* text, bool showUnits) {
-    SetRecordText<ValueText>(valueTexts_, value, text, [showUnits](ValueText& record) { record.showUnits = showUnits; });
+    SetRecordText<ValueText>(valueTexts_, value, text,
+                             [showUnits](ValueText& record) { record.showUnits = showUnits; });
 }
 
 void IFxParameter::SetShortValueText(const char* text, int32_t value) {

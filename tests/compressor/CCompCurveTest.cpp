@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "tests/compressor/CompTestSupport.h"
 
@@ -146,9 +147,13 @@ TEST(ReleaseNetwork, FactorsFollowTheRcTimeConstants) {
         EXPECT_NEAR(c.fastRelease, PoleOf(0.03, kRate), 1e-12);
         EXPECT_NEAR(c.slowCharge, 1 - PoleOf(0.74, kRate), 1e-12);
     }
-    // 0.1 and 4 span 103.4 ms to 2.3124 s.
-    EXPECT_NEAR(RefReleaseSeconds(0.1), 0.1034, 1e-12);
-    EXPECT_NEAR(RefReleaseSeconds(4), 2.3124, 1e-12);
+    // The ends of the control, 0.1 and 4, discharge in 103.4 ms and 2.3124 s.
+    for (const auto& end : {std::pair<double, double>{0.1, 0.1034}, std::pair<double, double>{4, 2.3124}}) {
+        CComp comp;
+        comp.SetSampleRate(kRate);
+        comp.SetRelease(end.first);
+        EXPECT_NEAR(CoefficientsOf(comp).releaseFactor, std::exp(-1 / (end.second * kRate)), 1e-12) << end.first;
+    }
 }
 
 TEST(Coefficients, ThresholdScaleIsTheDistanceAboveMinus50Db) {
@@ -181,16 +186,36 @@ TEST(Construction, StartsFromTheDocumentedSettings) {
     EXPECT_FALSE(comp.GetAuxFlag());
     EXPECT_TRUE(comp.HasProcessed());
     EXPECT_TRUE(comp.GetMeterAfterGain());
-    EXPECT_EQ(comp.MinThreshold(), -50);
-    EXPECT_EQ(comp.MaxThreshold(), -10);
-    EXPECT_EQ(comp.MinRatio(), 1.5);
-    EXPECT_EQ(comp.MaxRatio(), 50);
-    EXPECT_EQ(comp.MinAttack(), 0);
-    EXPECT_EQ(comp.MaxAttack(), 1);
-    EXPECT_EQ(comp.MinRelease(), 0.1);
-    EXPECT_EQ(comp.MaxRelease(), 4);
-    EXPECT_EQ(comp.MinOutputGain(), 0);
-    EXPECT_EQ(comp.MaxOutputGain(), 20);
+}
+
+// The ranges the compressor reports are the documented ones, and the very
+// ranges its setters hold the settings to.
+TEST(Construction, ReportedRangesAreTheOnesTheSettersEnforce) {
+    struct Range {
+        const char* name;
+        void (CComp::*set)(double);
+        double (CComp::*get)() const;
+        double (CComp::*min)() const;
+        double (CComp::*max)() const;
+        double documentedMin, documentedMax;
+    };
+    const Range ranges[] = {
+        {"threshold", &CComp::SetThreshold, &CComp::GetThreshold, &CComp::MinThreshold, &CComp::MaxThreshold, -50, -10},
+        {"ratio", &CComp::SetRatio, &CComp::GetRatio, &CComp::MinRatio, &CComp::MaxRatio, 1.5, 50},
+        {"attack", &CComp::SetAttack, &CComp::GetAttack, &CComp::MinAttack, &CComp::MaxAttack, 0, 1},
+        {"release", &CComp::SetRelease, &CComp::GetRelease, &CComp::MinRelease, &CComp::MaxRelease, 0.1, 4},
+        {"output gain", &CComp::SetOutputGain, &CComp::GetOutputGain, &CComp::MinOutputGain, &CComp::MaxOutputGain,
+         0, 20},
+    };
+    for (const Range& r : ranges) {
+        CComp comp;
+        EXPECT_EQ((comp.*r.min)(), r.documentedMin) << r.name;
+        EXPECT_EQ((comp.*r.max)(), r.documentedMax) << r.name;
+        (comp.*r.set)(-1e9);
+        EXPECT_EQ((comp.*r.get)(), (comp.*r.min)()) << r.name;
+        (comp.*r.set)(1e9);
+        EXPECT_EQ((comp.*r.get)(), (comp.*r.max)()) << r.name;
+    }
 }
 
 }  // namespace

@@ -244,7 +244,8 @@ TEST(Blocks, DenormalsFlushWhileABlockRuns) {
 
 // Host buffers for any number of channels.
 struct HostBuffers {
-    HostBuffers(int32_t channels, int32_t frames, float fill) : samples(size_t(channels), std::vector<float>(size_t(frames), fill)) {
+    HostBuffers(int32_t channels, int32_t frames, float fill)
+        : samples(size_t(channels), std::vector<float>(size_t(frames), fill)) {
         for (auto& channel : samples) pointers.push_back(channel.data());
     }
     std::vector<std::vector<float>> samples;
