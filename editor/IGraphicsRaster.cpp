@@ -98,18 +98,33 @@ bool IGraphicsRaster::DrawMaskedRotation(const IBitmapStrip* base, const IBitmap
     const float radians = float(degrees * 3.14159265358979323846 / 180.0);
     // An odd width turns about the pixel left of the geometric centre.
     const float centreOffsetX = (w % 2 != 0) ? -0.5f : 0.0f;
-    if (scratch_ == nullptr) scratch_ = new PIXA_MemBitmap(0, 0, 4);
-    if (!PIXA_Copy(scratch_, base->image)) return false;
-    PIXA_MaskedClear(scratch_, 0, 0, w, h, 0x00FFFFFF, 0);
-    PIXA_RotatedBlit(scratch_, mask->image, 0, 0, w, h, 0.0f, 0.0f, float(w), float(h), radians, true, 1.0f,
+    // The base picture, copied into the scratch bitmap at its own size.
+    const PIXA_View picture(base->image);
+    const PIXA_View work = ScratchView(picture.width, picture.height);
+    if (picture.IsValid() && !work.IsValid()) return false;
+    PIXA_Blit(work, picture, 0, 0, 0, 0, picture.width, picture.height, 1.0f, PIXA_kCopy);
+    PIXA_MaskedClear(work, 0, 0, w, h, 0x00FFFFFF, 0);
+    PIXA_RotatedBlit(work, mask->image, 0, 0, w, h, 0.0f, 0.0f, float(w), float(h), radians, true, 1.0f,
                      PIXA_kSourceAlpha | PIXA_kBilinear | PIXA_kAdd, centreOffsetX, 0.0f);
-    PIXA_RotatedBlit(scratch_, top->image, 0, 0, w, h, 0.0f, 0.0f, float(w), float(h), radians, true, 1.0f,
+    PIXA_RotatedBlit(work, top->image, 0, 0, w, h, 0.0f, 0.0f, float(w), float(h), radians, true, 1.0f,
                      PIXA_kSourceAlpha | PIXA_kBilinear | PIXA_kCopy, centreOffsetX, 0.0f);
     const IArea c = IArea::Intersection(IArea{x, y, x + w, y + h}, DrawArea());
     if (c.IsEmpty()) return true;
-    PIXA_Blit(backBuffer_, scratch_, c.left, c.top, c.left - x, c.top - y, c.Width(), c.Height(), KitWeight(blend),
+    PIXA_Blit(backBuffer_, work, c.left, c.top, c.left - x, c.top - y, c.Width(), c.Height(), KitWeight(blend),
               KitMode(blend));
     return true;
+}
+
+PIXA_View IGraphicsRaster::ScratchView(int32_t width, int32_t height) {
+    if (width <= 0 || height <= 0) return PIXA_View();
+    if (scratch_ == nullptr) scratch_ = new PIXA_MemBitmap(0, 0, 4);
+    if (width > scratch_->Width() || height > scratch_->Height()) {
+        // Grows to hold every size asked so far, so knobs of two sizes do not
+        // reallocate it on every redraw.
+        if (!scratch_->Resize(std::max(width, scratch_->Width()), std::max(height, scratch_->Height())))
+            return PIXA_View();
+    }
+    return PIXA_View(scratch_->Pixels(), width, height, scratch_->Stride());
 }
 
 // --- Pixels ---

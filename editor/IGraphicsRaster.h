@@ -25,6 +25,7 @@
 class PIXA_IBitmap;
 class PIXA_MemBitmap;
 class PIXA_SysBitmap;
+struct PIXA_View;
 
 class IGraphicsRaster : public IGraphics {
 public:
@@ -111,6 +112,10 @@ public:
 protected:
     // The back buffer takes the new size (its pixels are cleared).
     bool ResizeBackBuffer(int32_t width, int32_t height);
+    // A width x height view at the top left of the scratch bitmap, which
+    // grows (and allocates) only when asked for more than it ever held;
+    // empty for an empty size or when it cannot grow.
+    PIXA_View ScratchView(int32_t width, int32_t height);
 
 private:
     PIXA_SysBitmap* backBuffer_ = nullptr;

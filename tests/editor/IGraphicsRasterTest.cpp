@@ -263,6 +263,38 @@ TEST_F(RasterTest, MaskedRotationClipsToTheDrawArea) {
     EXPECT_EQ(CountNot(kBackground), 2 * 4);
 }
 
+TEST_F(RasterTest, MaskedRotationsOfTwoSizesShareTheScratchBitmapWithoutReallocating) {
+    // Two knobs of one editor, 5 x 5 and 4 x 4, redrawn in turn.
+    std::vector<uint32_t> bigPixels(25), smallPixels(16);
+    for (size_t i = 0; i < bigPixels.size(); ++i) bigPixels[i] = 0xFF000000u | uint32_t(i * 0x0A0503);
+    for (size_t i = 0; i < smallPixels.size(); ++i) smallPixels[i] = 0xC0000000u | uint32_t(i * 0x030A05);
+    OwnStrip big(5, 5, bigPixels), small(4, 4, smallPixels);
+    std::vector<uint32_t> light(16, 0x00000000);
+    light[1] = 0xFF404040;
+    OwnStrip smallMask(4, 4, light), smallTop(4, 4, std::vector<uint32_t>(16, 0x00000000));
+    OwnStrip bigMask(5, 5, std::vector<uint32_t>(25, 0x20101010)), bigTop(5, 5, bigPixels);
+
+    TestGraphics fresh(&plug, kSize, kSize);
+    fresh.CreateSurfaces();
+    for (int32_t i = 0; i < kSize * kSize; ++i) fresh.SurfaceBits()[i] = kBackground;
+    const IArea all{0, 0, kSize, kSize};
+    fresh.RedrawArea(&all);
+    fresh.DrawMaskedRotation(&small.strip, &smallMask.strip, &smallTop.strip, 8, 8, 30.0, nullptr);
+
+    for (int round = 0; round < 3; ++round) {
+        Fill(kBackground);
+        EXPECT_TRUE(graphics.DrawMaskedRotation(&big.strip, &bigMask.strip, &bigTop.strip, 0, 0, 30.0, nullptr));
+        EXPECT_TRUE(graphics.DrawMaskedRotation(&small.strip, &smallMask.strip, &smallTop.strip, 8, 8, 30.0, nullptr));
+        // It kept the larger size: no memory was given back and taken again.
+        EXPECT_EQ(graphics.ScratchBitmap()->Width(), 5);
+        EXPECT_EQ(graphics.ScratchBitmap()->Height(), 5);
+    }
+    // The small knob is what a fresh editor draws: nothing of the large one shows.
+    for (int32_t y = 8; y < 12; ++y)
+        for (int32_t x = 8; x < 12; ++x)
+            EXPECT_EQ(Pixel(x, y), fresh.SurfaceBits()[y * kSize + x]) << x << ", " << y;
+}
+
 // --- Pixels ---
 
 TEST_F(RasterTest, PointsRoundToTheNearestPixelAndBadCoordinatesDrawNothing) {
