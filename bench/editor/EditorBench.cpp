@@ -1,6 +1,8 @@
 // Editor drawing costs: a 600 x 400 frame blit (copy and blended) beside a
 // plain memcpy of the same bytes (the memory limit), a bilinear rotation of a
-// 64 x 64 knob, and a full redraw of an editor of 20 strip controls.
+// 64 x 64 knob, a full redraw of an editor of 20 strip controls, the same
+// with 20 strip knobs and two meters, and the timer tick of that editor when
+// only its meters move.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -10,6 +12,8 @@
 
 #include "editor/IBitmapControl.h"
 #include "editor/IGraphicsWin.h"
+#include "editor/IKnobControl.h"
+#include "editor/IMeterControl.h"
 #include "pixa/pixa.h"
 
 namespace {
@@ -115,6 +119,68 @@ void BM_FullRedraw20Strips(benchmark::State& state) {
     CountPixels(state, int64_t(kWidth) * kHeight + 20 * 64 * 64);
 }
 
+// Background, 20 knobs of 61 stacked 64 x 64 frames and two meters of 61
+// stacked 20 x 120 frames, as the products' editors are built.
+struct KnobEditor {
+    static constexpr int32_t kMeterIndex = 200;
+
+    KnobEditor()
+        : background(PatternImage(kWidth, kHeight)),
+          knobs(PatternImage(64, 64 * 61)),
+          meters(PatternImage(20, 120 * 61)) {
+        const IBitmapStrip backgroundStrip{background.get(), kWidth, kHeight, 1, 0};
+        const IBitmapStrip knobStrip{knobs.get(), 64, 64 * 61, 61, 0};
+        const IBitmapStrip meterStrip{meters.get(), 20, 120 * 61, 61, 0};
+        surface.graphics.AddControl(new IBitmapControl(nullptr, backgroundStrip, -1));
+        for (int32_t i = 0; i < 20; ++i) {
+            auto* knob = new IKnobMultiControl(nullptr, 20 + (i % 5) * 100, 20 + (i / 5) * 90,
+                                               IControlBindingSet(nullptr, i, false), knobStrip, 0, false, 1.0);
+            knob->TakeValueFromPlug(i / 19.0, 0);
+            surface.graphics.AddControl(knob);
+        }
+        for (int32_t m = 0; m < 2; ++m)
+            surface.graphics.AddControl(new IMeterControl(nullptr, 530 + m * 30, 20, kMeterIndex + m, meterStrip));
+    }
+
+    Surface surface;
+    std::unique_ptr<PIXA_MemBitmap> background;
+    std::unique_ptr<PIXA_MemBitmap> knobs;
+    std::unique_ptr<PIXA_MemBitmap> meters;
+};
+
+// Everything dirty and drawn, as when the editor window opens.
+void BM_FullRedraw20KnobsTwoMeters(benchmark::State& state) {
+    KnobEditor editor;
+    IGraphics& graphics = editor.surface.graphics;
+    for (auto _ : state) {
+        graphics.MarkAllControlsDirty();
+        IArea dirty;
+        graphics.CollectDirtyArea(&dirty);
+        graphics.RedrawArea(&dirty);
+        benchmark::ClobberMemory();
+    }
+    CountPixels(state, int64_t(kWidth) * kHeight + 20 * 64 * 64 + 2 * 20 * 120);
+}
+
+// One timer tick of a settled editor: both meters take a new level (the
+// audio thread's delivery), then the dirty area is collected and redrawn.
+void BM_MeterTick20KnobsTwoMeters(benchmark::State& state) {
+    KnobEditor editor;
+    IGraphics& graphics = editor.surface.graphics;
+    const IArea all{0, 0, kWidth, kHeight};
+    graphics.RedrawArea(&all);
+    double level = 0.0;
+    for (auto _ : state) {
+        level = level < 1.0 ? level + 0.01 : 0.0;
+        graphics.DeliverParamValue(KnobEditor::kMeterIndex, true, level);
+        graphics.DeliverParamValue(KnobEditor::kMeterIndex + 1, true, 1.0 - level);
+        IArea dirty;
+        graphics.CollectDirtyArea(&dirty);
+        graphics.RedrawArea(&dirty);
+        benchmark::ClobberMemory();
+    }
+}
+
 }  // namespace
 
 BENCHMARK(BM_FrameMemcpy);
@@ -124,3 +190,5 @@ BENCHMARK(BM_FrameBlitGreyed);
 BENCHMARK(BM_FrameBlitAdd);
 BENCHMARK(BM_RotatedKnob64);
 BENCHMARK(BM_FullRedraw20Strips);
+BENCHMARK(BM_FullRedraw20KnobsTwoMeters);
+BENCHMARK(BM_MeterTick20KnobsTwoMeters);

@@ -54,6 +54,16 @@ TEST_F(GroupTest, TheDeliveredValueSelectsTheRow) {
     }
 }
 
+TEST_F(GroupTest, AOneRowGroupAlwaysShowsItsRow) {
+    auto* group = Add(new IGroupControl(&plug, IArea{}, Bound(1)));
+    Fill(group, 1);
+    for (double value : {0.0, 0.7, 1.0, -2.0, std::nan("")}) {
+        group->TakeValueFromPlug(value, 0);
+        EXPECT_EQ(group->SelectedRow(), 0);
+        EXPECT_EQ(Visibility(group), "11") << value;
+    }
+}
+
 TEST_F(GroupTest, EveryDeliveryRestoresTheSelectedRow) {
     auto* group = Add(new IGroupControl(&plug, IArea{}, Bound(1)));
     Fill(group, 2);
