@@ -9,6 +9,9 @@
 
 #include "core/IGrowBuffer.h"
 #include "editor/IControl.h"
+#include "editor/IGroupControl.h"
+#include "editor/IKnobControl.h"
+#include "editor/IMeterControl.h"
 #include "tests/support/TestGraphics.h"
 #include "tests/support/TestPlug.h"
 #include "tests/support/TestThread.h"
@@ -63,6 +66,34 @@ TEST(ValueDeliveryThreadTest, DeliveryAllocatesNothing) {
         graphics.DeliverParamValue(n % 4, true, n / 1000.0);
         graphics.DeliverParamValue(n % 4, false, n / 1000.0);
         graphics.DeliverRawParamValue(n % 4, n / 1000.0);
+    }
+    const long allocations = g_allocations.load() - allocationsBefore;
+    const long reallocs = g_reallocs.load() - reallocsBefore;
+    IGrowBuffer::SetReallocFunction(nullptr);
+    EXPECT_EQ(allocations, 0);
+    EXPECT_EQ(reallocs, 0);
+}
+
+TEST(ValueDeliveryThreadTest, MetersKnobsAndGroupsTakeValuesWithoutAllocating) {
+    TestPlug plug(4);
+    TestGraphics graphics(&plug, 200, 100);
+    const IBitmapStrip strip{nullptr, 10, 610, 61, 0};
+    graphics.AddControl(new IMeterControl(&plug, 0, 0, 10, strip));
+    graphics.AddControl(new IKnobMultiControl(&plug, 20, 0, IControlBindingSet(&plug, 1, false), strip, 0, true, 1.0));
+    auto* group = new IGroupControl(&plug, IArea{}, IControlBindingSet(&plug, 2, false));
+    graphics.AddControl(group);
+    for (int32_t row = 0; row < 3; ++row) {
+        auto* page = new PlainControl(&plug, {row * 10, 20, row * 10 + 10, 30}, 3);
+        graphics.AddControl(page);
+        group->AddRow({page});
+    }
+
+    IGrowBuffer::SetReallocFunction(&CountingRealloc);
+    const long allocationsBefore = g_allocations.load();
+    const long reallocsBefore = g_reallocs.load();
+    for (int32_t n = 0; n < 1000; ++n) {
+        graphics.DeliverParamValue(10, true, n / 1000.0);
+        graphics.DeliverParamValue(n % 4, true, (n % 7) / 6.0);
     }
     const long allocations = g_allocations.load() - allocationsBefore;
     const long reallocs = g_reallocs.load() - reallocsBefore;
