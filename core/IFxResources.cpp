@@ -10,6 +10,9 @@ const char kResourcesSuffix[] = "\\Resources\\";
 
 }  // namespace
 
+IFxResources::IFxResources(const char* registryKey, const char* registryValueName)
+    : registryKey_(registryKey ? registryKey : ""), registryValueName_(registryValueName ? registryValueName : "") {}
+
 IFxResources::~IFxResources() {
     if (deleteLayout_) deleteLayout_(layout_);
     layout_ = nullptr;

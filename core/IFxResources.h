@@ -34,6 +34,10 @@ public:
     // file name the layout document is loaded from the resource folder; when
     // the folder cannot be found the document is one that reports why.
     IFxResources(const char* registryKey, const char* registryValueName, const char* layoutFileName);
+    // The resource folder alone, without a layout document. Built into the
+    // core, so plug-ins that bring no layout (and the core's tests) link
+    // without the editor.
+    IFxResources(const char* registryKey, const char* registryValueName);
     IFxResources(const IFxResources&) = delete;
     IFxResources& operator=(const IFxResources&) = delete;
     virtual ~IFxResources();

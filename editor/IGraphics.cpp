@@ -175,7 +175,6 @@ bool IGraphics::RedrawArea(const IArea* area) {
 
 void IGraphics::ResetMouseCapture() {
     capturedControl_ = -1;
-    pressDelivered_ = false;
     lastMouseX_ = -1;
     lastMouseY_ = -1;
 }
@@ -202,23 +201,17 @@ void IGraphics::DispatchPress(int32_t x, int32_t y, const IMouseKeys* keys) {
     // does not see the press.
     const bool withheld = keys && keys->left && keys->right && keys->ctrl && keys->alt;
     if (withheld) return;
-    pressDelivered_ = true;
     control->HandleMouseDown(x, y, keys);
 }
 
 void IGraphics::DispatchRelease(int32_t x, int32_t y) {
-    // The captured control always gets its release, so no fader or button is
-    // left mid-gesture. A control whose press was withheld began no host
-    // gesture: it gets the release action alone, without the end-gesture.
+    // The captured control always gets its release, also after a withheld
+    // press, so no fader or button is left mid-gesture; the control ends only
+    // a host gesture that it began. A release without a captured control
+    // (its press was on no control, or outside the editor) reaches nobody.
     IControl* control = controls_.Get(capturedControl_);
-    const bool pressDelivered = pressDelivered_;
     ResetMouseCapture();
-    if (control == nullptr) return;
-    if (pressDelivered) {
-        control->HandleMouseUp(x, y);
-    } else {
-        control->ReleaseAction(x, y);
-    }
+    if (control) control->HandleMouseUp(x, y);
 }
 
 void IGraphics::DispatchDrag(int32_t x, int32_t y, const IMouseKeys* keys) {
@@ -242,7 +235,6 @@ bool IGraphics::DispatchDoubleClick(int32_t x, int32_t y, const IMouseKeys* keys
         return false;
     }
     capturedControl_ = c;
-    pressDelivered_ = true;
     lastMouseX_ = x;
     lastMouseY_ = y;
     control->HandleMouseDown(x, y, keys);

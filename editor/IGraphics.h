@@ -208,7 +208,6 @@ private:
     int32_t frameRate_ = 24;
     int32_t idleCount_ = 0;
     int32_t capturedControl_ = -1;
-    bool pressDelivered_ = false;  // the captured control saw its press
     int32_t hoveredControl_ = -1;
     int32_t lastMouseX_ = 0;
     int32_t lastMouseY_ = 0;

@@ -40,7 +40,7 @@ void* FailingRealloc(void* block, size_t bytes) {
 // Resources that say when they are deleted.
 class WatchedResources : public IFxResources {
 public:
-    explicit WatchedResources(bool* deleted) : IFxResources("key", "value", "layout.xml"), deleted_(deleted) {}
+    explicit WatchedResources(bool* deleted) : IFxResources("key", "value"), deleted_(deleted) {}
     ~WatchedResources() override { *deleted_ = true; }
 
 private:

@@ -494,7 +494,7 @@ TEST_F(GraphicsTest, AReleaseWithoutACapturedControlReachesNoControl) {
 
 TEST_F(GraphicsTest, AWithheldPressStillGetsItsReleaseActionButNoEndGesture) {
     // Left, right, Ctrl and Alt: captured, but the press is withheld. Drags
-    // and the release action still reach the control, so it never stays
+    // and the release still reach the control, so it never stays
     // mid-gesture; the host hears no end-gesture without a begin.
     RecordingControl* a = Add({0, 0, 20, 20}, 1);
     const IMouseKeys all{1, 1, 0, 1, 1};
@@ -502,7 +502,7 @@ TEST_F(GraphicsTest, AWithheldPressStillGetsItsReleaseActionButNoEndGesture) {
     EXPECT_EQ(graphics->CapturedControl(), 0);
     graphics->DispatchDrag(7, 5, &all);
     graphics->DispatchRelease(7, 5);
-    EXPECT_EQ(a->events, (std::vector<std::string>{"drag 7 5 2 0", "release 7 5"}));
+    EXPECT_EQ(a->events, (std::vector<std::string>{"drag 7 5 2 0", "up 7 5", "release 7 5"}));
     EXPECT_TRUE(plug.events.empty());
     EXPECT_EQ(graphics->CapturedControl(), -1);
 
