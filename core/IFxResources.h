@@ -56,10 +56,6 @@ public:
     const std::string& LayoutPath() const { return layoutPath_; }
 
 protected:
-    // Resources without a layout document, for plug-ins that define their
-    // parameters themselves (and tests); built into the core.
-    IFxResources(const char* registryKey, const char* registryValueName);
-
     std::string registryKey_;
     std::string registryValueName_;
     std::string layoutPath_;
