@@ -99,6 +99,29 @@ public:
     static IControl* BuildControl(const TiXmlElement* element, IFxBase* plug, IGraphics* graphics);
     static IControl* BuildGroup(const TiXmlElement* element, IFxBase* plug, IGraphics* graphics);
     static IGroupControl* BuildGroupByClass(const TiXmlElement* element, IFxBase* plug);
+    // One builder per class; each returns a new control the caller owns.
+    static IControl* BuildBitmapControl(const TiXmlElement* element, IFxBase* plug, IGraphics* graphics);
+    static IControl* BuildBitmapMenuControl(const TiXmlElement* element, IFxBase* plug, IGraphics* graphics);
+    static IControl* BuildMaskedVerticalBitmapControl(const TiXmlElement* element, IFxBase* plug,
+                                                      IGraphics* graphics);
+    static IControl* BuildSwitchControl(const TiXmlElement* element, IFxBase* plug, IGraphics* graphics);
+    static IControl* BuildInvisibleSwitchControl(const TiXmlElement* element, IFxBase* plug, IGraphics* graphics);
+    static IControl* BuildTooltipControl(const TiXmlElement* element, IFxBase* plug, IGraphics* graphics);
+    static IControl* BuildRadioButtonsControl(const TiXmlElement* element, IFxBase* plug, IGraphics* graphics);
+    static IControl* BuildContactControl(const TiXmlElement* element, IFxBase* plug, IGraphics* graphics);
+    static IControl* BuildFaderControl(const TiXmlElement* element, IFxBase* plug, IGraphics* graphics);
+    static IControl* BuildKnobLineControl(const TiXmlElement* element, IFxBase* plug, IGraphics* graphics);
+    static IControl* BuildKnobRotaterControl(const TiXmlElement* element, IFxBase* plug, IGraphics* graphics);
+    static IControl* BuildKnobMultiControl(const TiXmlElement* element, IFxBase* plug, IGraphics* graphics);
+    static IControl* BuildKnobRotatingMaskControl(const TiXmlElement* element, IFxBase* plug, IGraphics* graphics);
+    static IControl* BuildKnobOverlayControl(const TiXmlElement* element, IFxBase* plug, IGraphics* graphics);
+    static IControl* BuildBitmapOverlayControl(const TiXmlElement* element, IFxBase* plug, IGraphics* graphics);
+    static IControl* BuildMeterControl(const TiXmlElement* element, IFxBase* plug, IGraphics* graphics);
+    static IGroupControl* BuildGroupControl(const TiXmlElement* element, IFxBase* plug);
+    static IGroupControl* BuildGroupControlSwitch(const TiXmlElement* element, IFxBase* plug);
+
+    // Most buttons a radio-button control may have.
+    static constexpr int32_t kMaxRadioButtons = 256;
 
     // --- Shared readers; each throws the layout error of what it reads ---
     static int32_t RequiredInt(const char* name, const TiXmlElement* element);
