@@ -302,15 +302,12 @@ void CComp::DeliverMeters(IFxEditor* graphics) {
     } else {
         meterLevel_ = std::max(meterLevel_ - kMeterFall * (meterLevel_ - meterPeak_), kMeterFloor);
     }
-    lastLevelMeterValue_ = 20 * std::log10(meterLevel_) / kMeterRangeDb + 1;
+    const double levelReading = 20 * std::log10(meterLevel_) / kMeterRangeDb + 1;
+    const double smallestGain = TakeMinGain();
     if (graphics != nullptr) {
-        graphics->DeliverParamValue(kLevelMeterIndex, true, lastLevelMeterValue_);
+        graphics->DeliverParamValue(kLevelMeterIndex, true, levelReading);
+        graphics->DeliverParamValue(kGainMeterIndex, true, smallestGain);
     }
-    lastGainMeterValue_ = TakeMinGain();
-    if (graphics != nullptr) {
-        graphics->DeliverParamValue(kGainMeterIndex, true, lastGainMeterValue_);
-    }
-    ++meterUpdates_;
     meterPeak_ = 0;
     meterCounter_ = 0;
 }
@@ -337,45 +334,23 @@ void CComp::SetSampleRate(double hz) {
     Recalculate();
 }
 
-void CComp::SetThreshold(double db) {
-    const double value = LimitedOr(db, kThresholdRange, threshold_);
-    if (value != threshold_) {
-        threshold_ = value;
+void CComp::StoreLimited(double& field, double value, double low, double high) {
+    const double limited = LimitedOr(value, Range{low, high}, field);
+    if (limited != field) {
+        field = limited;
         Recalculate();
     }
 }
 
-void CComp::SetRatio(double ratio) {
-    const double value = LimitedOr(ratio, kRatioRange, ratio_);
-    if (value != ratio_) {
-        ratio_ = value;
-        Recalculate();
-    }
-}
+void CComp::SetThreshold(double db) { StoreLimited(threshold_, db, kThresholdRange.low, kThresholdRange.high); }
 
-void CComp::SetAttack(double position) {
-    const double value = LimitedOr(position, kAttackRange, attack_);
-    if (value != attack_) {
-        attack_ = value;
-        Recalculate();
-    }
-}
+void CComp::SetRatio(double ratio) { StoreLimited(ratio_, ratio, kRatioRange.low, kRatioRange.high); }
 
-void CComp::SetRelease(double release) {
-    const double value = LimitedOr(release, kReleaseRange, release_);
-    if (value != release_) {
-        release_ = value;
-        Recalculate();
-    }
-}
+void CComp::SetAttack(double position) { StoreLimited(attack_, position, kAttackRange.low, kAttackRange.high); }
 
-void CComp::SetOutputGain(double db) {
-    const double value = LimitedOr(db, kOutputGainRange, outputGainTarget_);
-    if (value != outputGainTarget_) {
-        outputGainTarget_ = value;
-        Recalculate();
-    }
-}
+void CComp::SetRelease(double release) { StoreLimited(release_, release, kReleaseRange.low, kReleaseRange.high); }
+
+void CComp::SetOutputGain(double db) { StoreLimited(outputGainTarget_, db, kOutputGainRange.low, kOutputGainRange.high); }
 
 void CComp::SetTwoStageRelease(bool on) {
     if (on != twoStageRelease_) {

@@ -89,13 +89,6 @@ public:
     // the level meter and delivers both meters. Audio thread.
     virtual void UpdateMeters(IFxEditor* graphics);
 
-    // What the meters show, for callers that inspect them without an editor.
-    // The level meter's normalised value (60 dB scale, 1 = full scale) as
-    // delivered at the last update; 0 before the first.
-    double LevelMeterValue() const { return lastLevelMeterValue_; }
-    // The gain factor delivered to the reduction meter at the last update.
-    double GainMeterValue() const { return lastGainMeterValue_; }
-    int64_t MeterUpdateCount() const { return meterUpdates_; }
     bool GetMeterAfterGain() const { return meterAfterGain_; }
 
 private:
@@ -108,6 +101,9 @@ private:
     };
 
     double AttackPole() const;
+    // Limits value to range (not-a-number keeps the field) and recomputes the
+    // coefficients when the field changes.
+    void StoreLimited(double& field, double value, double low, double high);
     void DeliverMeters(IFxEditor* graphics);
     void TrackPeak(double left, double right) noexcept;
     double GlideStep(double perSecond) const;
@@ -135,8 +131,4 @@ private:
     int32_t meterCounter_ = 0;
     SideChainState state_;
     double coefficients_[kCoefficientCount] = {};
-
-    double lastLevelMeterValue_ = 0;
-    double lastGainMeterValue_ = 1;
-    int64_t meterUpdates_ = 0;
 };

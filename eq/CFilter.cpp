@@ -60,9 +60,9 @@ bool CFilter::Process(double* buffer, int32_t frames) {
 // order, so that every build produces the same bits.
 void CFilter::RunKind2(double* buffer, int32_t frames) {
     const double b0 = b0_, b1 = b1_, b2 = b2_, a1 = a1_, a2 = a2_;
-    double x1 = x1_, x2 = x2_, y1 = y1_, y2 = y2_, x = x0_;
+    double x1 = x1_, x2 = x2_, y1 = y1_, y2 = y2_;
     for (int32_t i = 0; i < frames; ++i) {
-        x = buffer[i];
+        const double x = buffer[i];
         const double y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
         x2 = x1;
         x1 = x;
@@ -70,7 +70,6 @@ void CFilter::RunKind2(double* buffer, int32_t frames) {
         y1 = y;
         buffer[i] = y;
     }
-    x0_ = x;
     x1_ = x1;
     x2_ = x2;
     y1_ = y1;
@@ -80,9 +79,9 @@ void CFilter::RunKind2(double* buffer, int32_t frames) {
 void CFilter::RunKind3(double* buffer, int32_t frames) {
     const double b0 = b0_, b1 = b1_, b2 = b2_, a1 = a1_, a2 = a2_;
     const double c0 = c0_, c1 = c1_, d1 = d1_;
-    double x1 = x1_, x2 = x2_, y1 = y1_, y2 = y2_, u1 = u1_, w1 = w1_, x = x0_;
+    double x1 = x1_, x2 = x2_, y1 = y1_, y2 = y2_, u1 = u1_, w1 = w1_;
     for (int32_t i = 0; i < frames; ++i) {
-        x = buffer[i];
+        const double x = buffer[i];
         const double y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
         x2 = x1;
         x1 = x;
@@ -93,12 +92,10 @@ void CFilter::RunKind3(double* buffer, int32_t frames) {
         w1 = w;
         buffer[i] = w;
     }
-    x0_ = x;
     x1_ = x1;
     x2_ = x2;
     y1_ = y1;
     y2_ = y2;
-    u0_ = u1;
     u1_ = u1;
     w1_ = w1;
 }
@@ -107,9 +104,9 @@ void CFilter::RunKind4(double* buffer, int32_t frames) {
     const double b0 = b0_, b1 = b1_, b2 = b2_, a1 = a1_, a2 = a2_;
     const double c0 = c0_, c1 = c1_, c2 = c2_, d1 = d1_, d2 = d2_, mix = mix_;
     double x1 = x1_, x2 = x2_, y1 = y1_, y2 = y2_;
-    double u1 = u1_, u2 = u2_, w1 = w1_, w2 = w2_, x = x0_;
+    double u1 = u1_, u2 = u2_, w1 = w1_, w2 = w2_;
     for (int32_t i = 0; i < frames; ++i) {
-        x = buffer[i];
+        const double x = buffer[i];
         const double y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
         x2 = x1;
         x1 = x;
@@ -122,12 +119,10 @@ void CFilter::RunKind4(double* buffer, int32_t frames) {
         w1 = w;
         buffer[i] = x + mix * w;
     }
-    x0_ = x;
     x1_ = x1;
     x2_ = x2;
     y1_ = y1;
     y2_ = y2;
-    u0_ = u1;
     u1_ = u1;
     u2_ = u2;
     w1_ = w1;

@@ -140,9 +140,10 @@ protected:
     double gainTarget_ = 0.0;
     double frequencyTarget_ = 0.0;
     double mix_ = 1.0;
-    // Section state: inputs, second-section inputs, and the two outputs.
-    double x0_ = 0.0, x1_ = 0.0, x2_ = 0.0;
-    double u0_ = 0.0, u1_ = 0.0, u2_ = 0.0;
+    // Section state: previous inputs, previous second-section inputs, and the
+    // two sections' previous outputs.
+    double x1_ = 0.0, x2_ = 0.0;
+    double u1_ = 0.0, u2_ = 0.0;
     double y1_ = 0.0, y2_ = 0.0;
     double w1_ = 0.0, w2_ = 0.0;
     double b0_ = 1.0, b1_ = 0.0, b2_ = 0.0, c0_ = 0.0, c1_ = 0.0, c2_ = 0.0;

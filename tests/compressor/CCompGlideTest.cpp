@@ -13,28 +13,35 @@ using namespace comptest;
 namespace {
 
 // 180 dB/s at 48 kHz: 0.00375 dB per frame until within 0.1 dB, then the target.
-TEST(GainGlide, InputGainGlidesAt180DbPerSecondAndSnapsWithinATenthOfADb) {
+struct GainGlideCase {
+    const char* name;
+    void (CComp::*set)(double);
+    double target;
+    int32_t snapFrame;  // the first frame within 0.1 dB of the target
+};
+
+class GainGlideTo : public ::testing::TestWithParam<GainGlideCase> {};
+
+TEST_P(GainGlideTo, GlidesAt180DbPerSecondAndSnapsWithinATenthOfADb) {
+    const GainGlideCase& c = GetParam();
     CComp comp = MakeWetCompressor();
-    comp.SetInputGain(-12);
-    const std::vector<double> out = RunSteady(comp, kQuiet, 4000);
-    EXPECT_NEAR(ToDb(out[0] / kQuiet), -0.00375, 1e-9);
-    EXPECT_NEAR(ToDb(out[1000] / kQuiet), -1001 * 0.00375, 1e-9);
-    // 12 - 3174 * 0.00375 = 0.0975 < 0.1: frame 3174 snaps.
-    EXPECT_NEAR(ToDb(out[3173] / kQuiet), -11.9025, 1e-9);
-    EXPECT_NEAR(ToDb(out[3174] / kQuiet), -12, 1e-12);
-    EXPECT_EQ(out[3999], out[3174]);
+    (comp.*c.set)(c.target);
+    const int32_t frames = c.snapFrame + 600;
+    const std::vector<double> out = RunSteady(comp, kQuiet, frames);
+    const double step = c.target > 0 ? 0.00375 : -0.00375;
+    for (int32_t frame : {0, c.snapFrame / 3, c.snapFrame - 1}) {
+        EXPECT_NEAR(ToDb(out[static_cast<size_t>(frame)] / kQuiet), (frame + 1) * step, 1e-9) << c.name << " " << frame;
+    }
+    EXPECT_NEAR(ToDb(out[static_cast<size_t>(c.snapFrame)] / kQuiet), c.target, 1e-12) << c.name;
+    EXPECT_EQ(out.back(), out[static_cast<size_t>(c.snapFrame)]) << c.name;
 }
 
-TEST(GainGlide, OutputGainGlidesUpTheSameWay) {
-    CComp comp = MakeWetCompressor();
-    comp.SetOutputGain(20);
-    const std::vector<double> out = RunSteady(comp, kQuiet, 6000);
-    EXPECT_NEAR(ToDb(out[0] / kQuiet), 0.00375, 1e-9);
-    // 20 - 5307 * 0.00375 = 0.09875 < 0.1: frame 5307 snaps.
-    EXPECT_NEAR(ToDb(out[5306] / kQuiet), 19.90125, 1e-9);
-    EXPECT_NEAR(ToDb(out[5307] / kQuiet), 20, 1e-12);
-    EXPECT_EQ(out[5999], out[5307]);
-}
+INSTANTIATE_TEST_SUITE_P(Table, GainGlideTo,
+                         ::testing::Values(
+                             // 12 - 3174 * 0.00375 = 0.0975 < 0.1: frame 3174 snaps.
+                             GainGlideCase{"input gain down", &CComp::SetInputGain, -12, 3174},
+                             // 20 - 5307 * 0.00375 = 0.09875 < 0.1: frame 5307 snaps.
+                             GainGlideCase{"output gain up", &CComp::SetOutputGain, 20, 5307}));
 
 TEST(GainGlide, GlideCarriesAcrossBlocksOfAnySize) {
     CComp whole = MakeWetCompressor();
@@ -84,23 +91,29 @@ protected:
     CComp comp;
 };
 
-TEST_F(MixGlide, DownToDryEndsBitForBit) {
-    comp.SetMix(0);
+struct MixGlideCase {
+    double target;
+    double settled;    // the output once the mix has arrived
+    double tolerance;  // 0: bit for bit
+};
+
+class MixGlideTo : public MixGlide, public ::testing::WithParamInterface<MixGlideCase> {};
+
+TEST_P(MixGlideTo, MovesOneStepPerFrameThenSnaps) {
+    const MixGlideCase& c = GetParam();
+    comp.SetMix(c.target);
     const std::vector<double> out = RunSteady(comp, kQuiet, 5000);
-    EXPECT_NEAR(MixAt(out, 0), 0.5 - 1 / 9600.0, 1e-12);
+    const double direction = c.target > 0.5 ? 1 : -1;
+    EXPECT_NEAR(MixAt(out, 0), 0.5 + direction / 9600.0, 1e-12);
     // 0.5 - 4790 / 9600 = 0.00104 is not yet within 0.001: one more step.
-    EXPECT_NEAR(MixAt(out, 4790), 0.5 - 4791 / 9600.0, 1e-12);
-    EXPECT_EQ(out[4791], kQuiet);
-    EXPECT_EQ(out[4999], kQuiet);
+    EXPECT_NEAR(MixAt(out, 4790), 0.5 + direction * 4791 / 9600.0, 1e-12);
+    EXPECT_NEAR(out[4791], c.settled, c.tolerance);
+    EXPECT_NEAR(out[4999], c.settled, c.tolerance);
 }
 
-TEST_F(MixGlide, UpToProcessed) {
-    comp.SetMix(1);
-    const std::vector<double> out = RunSteady(comp, kQuiet, 5000);
-    EXPECT_NEAR(MixAt(out, 0), 0.5 + 1 / 9600.0, 1e-12);
-    EXPECT_NEAR(MixAt(out, 4790), 0.5 + 4791 / 9600.0, 1e-12);
-    EXPECT_NEAR(out[4791], 10 * kQuiet, 1e-15);
-}
+INSTANTIATE_TEST_SUITE_P(Table, MixGlideTo,
+                         ::testing::Values(MixGlideCase{0, kQuiet, 0},  // dry ends bit for bit
+                                           MixGlideCase{1, 10 * kQuiet, 1e-15}));
 
 TEST_F(MixGlide, MixAboveOneIsFullyProcessedNotBypassed) {
     comp.SetThreshold(-30);
@@ -140,13 +153,13 @@ TEST(Bypass, LeavesChannelsAndMetersAloneButMarksTheCall) {
     comp.SetThreshold(-50);
     comp.SetBypass(true);
     EXPECT_TRUE(comp.GetBypass());
-    const int64_t updates = comp.MeterUpdateCount();
     comp.TakeMinGain();
     EXPECT_FALSE(comp.HasProcessed());
     const std::vector<double> in = Noise(2048, 5);
-    EXPECT_EQ(RunBlocks(comp, in, in), in);
+    MeterRecorder meters;
+    EXPECT_EQ(RunBlocks(comp, in, in, 512, true, &meters), in);
     EXPECT_TRUE(comp.HasProcessed());
-    EXPECT_EQ(comp.MeterUpdateCount(), updates);
+    EXPECT_EQ(meters.Updates(), 0u);
     EXPECT_EQ(comp.TakeMinGain(), 1.0);
 
     comp.SetBypass(false);

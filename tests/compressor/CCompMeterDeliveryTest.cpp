@@ -37,21 +37,23 @@ protected:
 
     RecordingEditor editor;
     CComp comp = MakeWetCompressor();
-    const int64_t updatesBefore = comp.MeterUpdateCount();
 };
 
 TEST_F(MeterDelivery, LevelAndGainArriveAtTheirIndicesEvery512Frames) {
     comp.SetThreshold(-30);
-    std::vector<double> levels, gains;
     for (int period = 0; period < 4; ++period) {
         Process(1.0, CComp::kMeterInterval, 128);
-        levels.push_back(comp.LevelMeterValue());
-        gains.push_back(comp.GainMeterValue());
+        ASSERT_EQ(editor.deliveries.size(), 2u * (period + 1)) << "both meters once per 512 frames";
     }
-    EXPECT_EQ(ValuesAt(CComp::kLevelMeterIndex), levels);
-    EXPECT_EQ(ValuesAt(CComp::kGainMeterIndex), gains);
+    for (size_t i = 0; i < editor.deliveries.size(); i += 2) {
+        EXPECT_EQ(editor.deliveries[i].index, CComp::kLevelMeterIndex) << "level first";
+        EXPECT_EQ(editor.deliveries[i + 1].index, CComp::kGainMeterIndex);
+    }
+    const std::vector<double> levels = ValuesAt(CComp::kLevelMeterIndex);
+    const std::vector<double> gains = ValuesAt(CComp::kGainMeterIndex);
+    EXPECT_EQ(levels.front(), 1.0) << "full-scale input, the attack still open";
     EXPECT_LT(gains.back(), 0.5) << "heavy reduction shows";
-    EXPECT_EQ(editor.deliveries.size(), levels.size() + gains.size()) << "nothing else is delivered";
+    EXPECT_LT(gains.back(), gains.front()) << "the reduction deepens as the attack closes";
 }
 
 TEST_F(MeterDelivery, NothingArrivesBetweenUpdatesOrWhileBypassed) {
@@ -62,9 +64,10 @@ TEST_F(MeterDelivery, NothingArrivesBetweenUpdatesOrWhileBypassed) {
     EXPECT_TRUE(editor.deliveries.empty());
     comp.SetBypass(false);
     Process(0.5, 1, 1);
-    EXPECT_EQ(ValuesAt(CComp::kLevelMeterIndex), std::vector<double>{comp.LevelMeterValue()});
-    EXPECT_EQ(ValuesAt(CComp::kGainMeterIndex), std::vector<double>{comp.GainMeterValue()});
-    EXPECT_EQ(comp.MeterUpdateCount(), updatesBefore + 1);
+    // 20 log10(0.5) / 60 + 1; no reduction at the default threshold.
+    EXPECT_NEAR(ValuesAt(CComp::kLevelMeterIndex).at(0), 1 - 6.0206 / 60, 1e-5);
+    EXPECT_EQ(ValuesAt(CComp::kGainMeterIndex), std::vector<double>{1.0});
+    EXPECT_EQ(editor.deliveries.size(), 2u);
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "compressor/CComp.h"
+#include "core/IFxEditor.h"
+#include "tests/support/RecordingEditor.h"
 
 namespace comptest {
 
@@ -29,22 +31,56 @@ inline CComp MakeWetCompressor() {
     return comp;
 }
 
+// The meter readings a recording editor received from the compressor.
+class MeterRecorder : public RecordingEditor {
+public:
+    std::vector<double> Levels() const { return ValuesAt(CComp::kLevelMeterIndex); }
+    std::vector<double> Gains() const { return ValuesAt(CComp::kGainMeterIndex); }
+    // The latest readings (the level meter reads 0 and the gain meter 1
+    // before the first delivery).
+    double Level() const { return Levels().empty() ? 0 : Levels().back(); }
+    double Gain() const { return Gains().empty() ? 1 : Gains().back(); }
+    size_t Updates() const { return Levels().size(); }
+    // Deliveries that are no normalised meter reading, and surface requests.
+    size_t Others() const {
+        size_t others = static_cast<size_t>(surfaceCreations);
+        for (const Delivery& delivery : deliveries) {
+            const bool meter = delivery.index == CComp::kLevelMeterIndex || delivery.index == CComp::kGainMeterIndex;
+            others += meter && delivery.normalised && !delivery.raw ? 0 : 1;
+        }
+        return others;
+    }
+
+private:
+    std::vector<double> ValuesAt(int32_t index) const {
+        std::vector<double> values;
+        for (const Delivery& delivery : deliveries) {
+            if (delivery.index == index && delivery.normalised && !delivery.raw) {
+                values.push_back(delivery.value);
+            }
+        }
+        return values;
+    }
+};
+
 // Runs the given left/right input through the compressor in blocks of
 // blockSize; returns the processed left channel (right is processed too).
 inline std::vector<double> RunBlocks(CComp& comp, std::vector<double> left, std::vector<double> right,
-                               int32_t blockSize = 512, bool meterAfterGain = true) {
+                                     int32_t blockSize = 512, bool meterAfterGain = true,
+                                     IFxEditor* editor = nullptr) {
     for (size_t start = 0; start < left.size(); start += static_cast<size_t>(blockSize)) {
         const int32_t frames = static_cast<int32_t>(std::min(left.size() - start, static_cast<size_t>(blockSize)));
         double* channels[2] = {left.data() + start, right.data() + start};
-        comp.Process(channels, nullptr, frames, meterAfterGain, nullptr);
+        comp.Process(channels, nullptr, frames, meterAfterGain, editor);
     }
     return left;
 }
 
 // A steady (DC) level on both channels for a number of frames.
-inline std::vector<double> RunSteady(CComp& comp, double level, int32_t frames, bool meterAfterGain = true) {
+inline std::vector<double> RunSteady(CComp& comp, double level, int32_t frames, bool meterAfterGain = true,
+                                     IFxEditor* editor = nullptr) {
     std::vector<double> in(static_cast<size_t>(frames), level);
-    return RunBlocks(comp, in, in, 512, meterAfterGain);
+    return RunBlocks(comp, in, in, 512, meterAfterGain, editor);
 }
 
 // Deterministic full-scale noise.
