@@ -1,7 +1,12 @@
 #include "eq/CFilter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "eq/grids/EqGrids.h"
 
@@ -18,6 +23,224 @@ CFilter::CFilter() : smoothingFactor_(kSmoothingFactor) {}
 
 CFilter::~CFilter() = default;
 
+// ------------------------------------------------------------------ section loops
+
+namespace {
+
+#if defined(__SSE2__)
+// The same sample of the left and the right channel in one SSE2 register
+// (left in the low lane). Each lane is rounded exactly as the scalar
+// operation would round it, so a channel's bits do not depend on whether it
+// ran alone or beside the other.
+class Lanes {
+public:
+    Lanes(double left, double right) : v_(_mm_set_pd(right, left)) {}
+    static Lanes Load(const double* left, const double* right) {
+        return Lanes(_mm_loadh_pd(_mm_load_sd(left), right));
+    }
+    void Store(double* left, double* right) const {
+        _mm_storel_pd(left, v_);
+        _mm_storeh_pd(right, v_);
+    }
+    double Left() const { return _mm_cvtsd_f64(v_); }
+    double Right() const { return _mm_cvtsd_f64(_mm_unpackhi_pd(v_, v_)); }
+    friend Lanes operator+(Lanes a, Lanes b) { return Lanes(_mm_add_pd(a.v_, b.v_)); }
+    friend Lanes operator-(Lanes a, Lanes b) { return Lanes(_mm_sub_pd(a.v_, b.v_)); }
+    friend Lanes operator*(Lanes a, Lanes b) { return Lanes(_mm_mul_pd(a.v_, b.v_)); }
+
+private:
+    explicit Lanes(__m128d v) : v_(v) {}
+    __m128d v_;
+};
+#else
+class Lanes {
+public:
+    Lanes(double left, double right) : left_(left), right_(right) {}
+    static Lanes Load(const double* left, const double* right) { return Lanes(*left, *right); }
+    void Store(double* left, double* right) const {
+        *left = left_;
+        *right = right_;
+    }
+    double Left() const { return left_; }
+    double Right() const { return right_; }
+    friend Lanes operator+(Lanes a, Lanes b) { return Lanes(a.left_ + b.left_, a.right_ + b.right_); }
+    friend Lanes operator-(Lanes a, Lanes b) { return Lanes(a.left_ - b.left_, a.right_ - b.right_); }
+    friend Lanes operator*(Lanes a, Lanes b) { return Lanes(a.left_ * b.left_, a.right_ * b.right_); }
+
+private:
+    double left_, right_;
+};
+#endif
+
+// Coefficients and state of the sections, as one channel's doubles or as
+// both channels' lanes.
+template <typename T>
+struct Sections {
+    T b0, b1, b2, a1, a2, c0, c1, c2, d1, d2, mix;
+    T x1, x2, y1, y2, u1, u2, w1, w2;
+};
+
+struct MonoSamples {
+    double* buffer;
+    double Load(int32_t i) const { return buffer[i]; }
+    void Store(int32_t i, double value) const { buffer[i] = value; }
+};
+
+struct StereoSamples {
+    double* left;
+    double* right;
+    Lanes Load(int32_t i) const { return Lanes::Load(left + i, right + i); }
+    void Store(int32_t i, Lanes value) const { value.Store(left + i, right + i); }
+};
+
+// One sample through the sections of a kind, the arithmetic in the
+// documented order so that every build produces the same bits. The loops
+// below copy the sections into locals, which the compiler keeps in
+// registers once this is inlined.
+template <int Kind, typename T>
+[[gnu::always_inline]] inline T Step(Sections<T>& s, T x) {
+    const T y = s.b0 * x + s.b1 * s.x1 + s.b2 * s.x2 - s.a1 * s.y1 - s.a2 * s.y2;
+    s.x2 = s.x1;
+    s.x1 = x;
+    s.y2 = s.y1;
+    s.y1 = y;
+    if constexpr (Kind == 2) {
+        return y;
+    } else if constexpr (Kind == 3) {
+        const T w = s.c0 * y + s.c1 * s.u1 - s.d1 * s.w1;
+        s.u1 = y;
+        s.w1 = w;
+        return w;
+    } else {
+        const T w = s.c0 * y + s.c1 * s.u1 + s.c2 * s.u2 - s.d1 * s.w1 - s.d2 * s.w2;
+        s.u2 = s.u1;
+        s.u1 = y;
+        s.w2 = s.w1;
+        s.w1 = w;
+        return x + s.mix * w;
+    }
+}
+
+template <int Kind, typename T, typename Samples>
+void Run(Sections<T>& sections, const Samples& samples, int32_t frames) {
+    Sections<T> s = sections;
+    for (int32_t i = 0; i < frames; ++i) {
+        samples.Store(i, Step<Kind>(s, samples.Load(i)));
+    }
+    sections = s;
+}
+
+template <typename T, typename Samples>
+void RunKind(int16_t kind, Sections<T>& s, const Samples& samples, int32_t frames) {
+    if (kind == 2) {
+        Run<2>(s, samples, frames);
+    } else if (kind == 3) {
+        Run<3>(s, samples, frames);
+    } else {
+        Run<4>(s, samples, frames);
+    }
+}
+
+// Two filters of a chain in one loop: each sample leaves the first and
+// enters the second at once, so the two recursions overlap in time while
+// every sample sees exactly the arithmetic of the filters run one by one.
+template <int First, int Second, typename T, typename Samples>
+void RunTwo(Sections<T>& first, Sections<T>& second, const Samples& samples, int32_t frames) {
+    Sections<T> a = first;
+    Sections<T> b = second;
+    for (int32_t i = 0; i < frames; ++i) {
+        samples.Store(i, Step<Second>(b, Step<First>(a, samples.Load(i))));
+    }
+    first = a;
+    second = b;
+}
+
+template <int First, typename T, typename Samples>
+void RunTwoKinds(int16_t second, Sections<T>& a, Sections<T>& b, const Samples& samples, int32_t frames) {
+    if (second == 2) {
+        RunTwo<First, 2>(a, b, samples, frames);
+    } else if (second == 3) {
+        RunTwo<First, 3>(a, b, samples, frames);
+    } else {
+        RunTwo<First, 4>(a, b, samples, frames);
+    }
+}
+
+template <typename T, typename Samples>
+void RunTwoKinds(int16_t first, int16_t second, Sections<T>& a, Sections<T>& b, const Samples& samples,
+                 int32_t frames) {
+    if (first == 2) {
+        RunTwoKinds<2>(second, a, b, samples, frames);
+    } else if (first == 3) {
+        RunTwoKinds<3>(second, a, b, samples, frames);
+    } else {
+        RunTwoKinds<4>(second, a, b, samples, frames);
+    }
+}
+
+bool Overlap(const double* a, const double* b, int32_t frames) { return a < b + frames && b < a + frames; }
+
+}  // namespace
+
+// Moves a filter's coefficients and state into the loops' form and back.
+struct CFilterKernels {
+    static Sections<double> Load(const CFilter& f) {
+        return {f.b0_, f.b1_, f.b2_, f.a1_, f.a2_, f.c0_, f.c1_, f.c2_, f.d1_, f.d2_, f.mix_,
+                f.x1_, f.x2_, f.y1_, f.y2_, f.u1_, f.u2_, f.w1_, f.w2_};
+    }
+
+    static Sections<Lanes> Load(const CFilter& l, const CFilter& r) {
+        return {{l.b0_, r.b0_}, {l.b1_, r.b1_}, {l.b2_, r.b2_}, {l.a1_, r.a1_}, {l.a2_, r.a2_},
+                {l.c0_, r.c0_}, {l.c1_, r.c1_}, {l.c2_, r.c2_}, {l.d1_, r.d1_}, {l.d2_, r.d2_},
+                {l.mix_, r.mix_}, {l.x1_, r.x1_}, {l.x2_, r.x2_}, {l.y1_, r.y1_}, {l.y2_, r.y2_},
+                {l.u1_, r.u1_}, {l.u2_, r.u2_}, {l.w1_, r.w1_}, {l.w2_, r.w2_}};
+    }
+
+    static void StoreState(const Sections<double>& s, CFilter& f) {
+        f.x1_ = s.x1;
+        f.x2_ = s.x2;
+        f.y1_ = s.y1;
+        f.y2_ = s.y2;
+        f.u1_ = s.u1;
+        f.u2_ = s.u2;
+        f.w1_ = s.w1;
+        f.w2_ = s.w2;
+    }
+
+    static void StoreState(const Sections<Lanes>& s, CFilter& l, CFilter& r) {
+        StoreState({l.b0_, l.b1_, l.b2_, l.a1_, l.a2_, l.c0_, l.c1_, l.c2_, l.d1_, l.d2_, l.mix_,
+                    s.x1.Left(), s.x2.Left(), s.y1.Left(), s.y2.Left(), s.u1.Left(), s.u2.Left(),
+                    s.w1.Left(), s.w2.Left()},
+                   l);
+        StoreState({r.b0_, r.b1_, r.b2_, r.a1_, r.a2_, r.c0_, r.c1_, r.c2_, r.d1_, r.d2_, r.mix_,
+                    s.x1.Right(), s.x2.Right(), s.y1.Right(), s.y2.Right(), s.u1.Right(),
+                    s.u2.Right(), s.w1.Right(), s.w2.Right()},
+                   r);
+    }
+
+    static void Run(CFilter& f, double* buffer, int32_t frames) {
+        Sections<double> s = Load(f);
+        RunKind(f.kind_, s, MonoSamples{buffer}, frames);
+        StoreState(s, f);
+    }
+
+    static void Run(CFilter& l, CFilter& r, double* left, double* right, int32_t frames) {
+        Sections<Lanes> s = Load(l, r);
+        RunKind(l.kind_, s, StereoSamples{left, right}, frames);
+        StoreState(s, l, r);
+    }
+
+    // Band a's pair, then band b's pair, sample by sample.
+    static void Run(CFilter& al, CFilter& ar, CFilter& bl, CFilter& br, double* left, double* right,
+                    int32_t frames) {
+        Sections<Lanes> a = Load(al, ar);
+        Sections<Lanes> b = Load(bl, br);
+        RunTwoKinds(al.kind_, bl.kind_, a, b, StereoSamples{left, right}, frames);
+        StoreState(a, al, ar);
+        StoreState(b, bl, br);
+    }
+};
+
 // ------------------------------------------------------------------ processing
 
 bool CFilter::Process(double* buffer, int32_t frames) {
@@ -32,101 +255,97 @@ bool CFilter::Process(double* buffer, int32_t frames) {
     }
     int32_t done = 0;
     while (done < frames) {
-        // The step falls after the sample at which the counter equals the period.
-        int32_t untilStep = smoothingPeriod_ - sampleCounter_ + 1;
-        if (untilStep < 1) {  // a counter past a shortened period steps at once
-            untilStep = 1;
-        }
-        const int32_t run = (frames - done < untilStep) ? frames - done : untilStep;
-        if (kind_ == 2) {
-            RunKind2(buffer + done, run);
-        } else if (kind_ == 3) {
-            RunKind3(buffer + done, run);
-        } else {
-            RunKind4(buffer + done, run);
-        }
+        const int32_t run = std::min(frames - done, SamplesUntilStep());
+        CFilterKernels::Run(*this, buffer + done, run);
         done += run;
-        if (run == untilStep) {
-            SmoothStep();
-            sampleCounter_ = 0;
-        } else {
-            sampleCounter_ += run;
-        }
+        CountSamples(run);
     }
     return false;
 }
 
-// The loops keep the state in locals and the arithmetic in the documented
-// order, so that every build produces the same bits.
-void CFilter::RunKind2(double* buffer, int32_t frames) {
-    const double b0 = b0_, b1 = b1_, b2 = b2_, a1 = a1_, a2 = a2_;
-    double x1 = x1_, x2 = x2_, y1 = y1_, y2 = y2_;
-    for (int32_t i = 0; i < frames; ++i) {
-        const double x = buffer[i];
-        const double y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
-        x2 = x1;
-        x1 = x;
-        y2 = y1;
-        y1 = y;
-        buffer[i] = y;
+bool CFilter::ReadyToPair(CFilter& left, CFilter& right, const double* leftBuffer,
+                          const double* rightBuffer, int32_t frames) {
+    if (&left == &right || left.kind_ != right.kind_ || left.kind_ < 2 || left.kind_ > 4 ||
+        left.bypass_ || right.bypass_ || leftBuffer == nullptr || rightBuffer == nullptr ||
+        Overlap(leftBuffer, rightBuffer, frames)) {
+        return false;
     }
-    x1_ = x1;
-    x2_ = x2;
-    y1_ = y1;
-    y2_ = y2;
+    if (left.kind_ == 4) {  // as Process sets it
+        left.smoothingPeriod_ = kKind4SmoothingPeriod;
+        right.smoothingPeriod_ = kKind4SmoothingPeriod;
+    }
+    return left.sampleCounter_ == right.sampleCounter_ &&
+           left.smoothingPeriod_ == right.smoothingPeriod_;
 }
 
-void CFilter::RunKind3(double* buffer, int32_t frames) {
-    const double b0 = b0_, b1 = b1_, b2 = b2_, a1 = a1_, a2 = a2_;
-    const double c0 = c0_, c1 = c1_, d1 = d1_;
-    double x1 = x1_, x2 = x2_, y1 = y1_, y2 = y2_, u1 = u1_, w1 = w1_;
-    for (int32_t i = 0; i < frames; ++i) {
-        const double x = buffer[i];
-        const double y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
-        x2 = x1;
-        x1 = x;
-        y2 = y1;
-        y1 = y;
-        const double w = c0 * y + c1 * u1 - d1 * w1;
-        u1 = y;
-        w1 = w;
-        buffer[i] = w;
+void CFilter::ProcessStereo(CFilter& left, CFilter& right, double* leftBuffer, double* rightBuffer,
+                            int32_t frames) {
+    if (!ReadyToPair(left, right, leftBuffer, rightBuffer, frames)) {
+        left.Process(leftBuffer, frames);
+        right.Process(rightBuffer, frames);
+        return;
     }
-    x1_ = x1;
-    x2_ = x2;
-    y1_ = y1;
-    y2_ = y2;
-    u1_ = u1;
-    w1_ = w1;
+    int32_t done = 0;
+    while (done < frames) {
+        const int32_t run = std::min(frames - done, left.SamplesUntilStep());
+        CFilterKernels::Run(left, right, leftBuffer + done, rightBuffer + done, run);
+        done += run;
+        left.CountSamples(run);
+        right.CountSamples(run);
+    }
 }
 
-void CFilter::RunKind4(double* buffer, int32_t frames) {
-    const double b0 = b0_, b1 = b1_, b2 = b2_, a1 = a1_, a2 = a2_;
-    const double c0 = c0_, c1 = c1_, c2 = c2_, d1 = d1_, d2 = d2_, mix = mix_;
-    double x1 = x1_, x2 = x2_, y1 = y1_, y2 = y2_;
-    double u1 = u1_, u2 = u2_, w1 = w1_, w2 = w2_;
-    for (int32_t i = 0; i < frames; ++i) {
-        const double x = buffer[i];
-        const double y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
-        x2 = x1;
-        x1 = x;
-        y2 = y1;
-        y1 = y;
-        const double w = c0 * y + c1 * u1 + c2 * u2 - d1 * w1 - d2 * w2;
-        u2 = u1;
-        u1 = y;
-        w2 = w1;
-        w1 = w;
-        buffer[i] = x + mix * w;
+void CFilter::ProcessStereoChain(CFilter* const* left, CFilter* const* right, int32_t count,
+                                 double* leftBuffer, double* rightBuffer, int32_t frames) {
+    if (left == nullptr || right == nullptr) {
+        return;
     }
-    x1_ = x1;
-    x2_ = x2;
-    y1_ = y1;
-    y2_ = y2;
-    u1_ = u1;
-    u2_ = u2;
-    w1_ = w1;
-    w2_ = w2;
+    int32_t band = 0;
+    while (band < count) {
+        CFilter* const al = left[band];
+        CFilter* const ar = right[band];
+        if (al == nullptr || ar == nullptr) {
+            ++band;
+            continue;
+        }
+        CFilter* const bl = band + 1 < count ? left[band + 1] : nullptr;
+        CFilter* const br = band + 1 < count ? right[band + 1] : nullptr;
+        // A filter that appeared in both bands would see its own output.
+        const bool distinct = bl != nullptr && br != nullptr && bl != al && bl != ar && br != al && br != ar;
+        if (!distinct || !ReadyToPair(*al, *ar, leftBuffer, rightBuffer, frames) ||
+            !ReadyToPair(*bl, *br, leftBuffer, rightBuffer, frames)) {
+            ProcessStereo(*al, *ar, leftBuffer, rightBuffer, frames);
+            ++band;
+            continue;
+        }
+        int32_t done = 0;
+        while (done < frames) {
+            const int32_t run =
+                std::min({frames - done, al->SamplesUntilStep(), bl->SamplesUntilStep()});
+            CFilterKernels::Run(*al, *ar, *bl, *br, leftBuffer + done, rightBuffer + done, run);
+            done += run;
+            al->CountSamples(run);
+            ar->CountSamples(run);
+            bl->CountSamples(run);
+            br->CountSamples(run);
+        }
+        band += 2;
+    }
+}
+
+int32_t CFilter::SamplesUntilStep() const {
+    // The step falls after the sample at which the counter equals the period;
+    // a counter past a shortened period steps at once.
+    return std::max(smoothingPeriod_ - sampleCounter_ + 1, 1);
+}
+
+void CFilter::CountSamples(int32_t run) {
+    if (run == SamplesUntilStep()) {
+        SmoothStep();
+        sampleCounter_ = 0;
+    } else {
+        sampleCounter_ += run;
+    }
 }
 
 // ------------------------------------------------------------------ settings

@@ -36,6 +36,21 @@ public:
     // Filters the buffer in place; always false. Nothing happens while
     // bypassed (the smoothing counter stands still too). Audio thread.
     virtual bool Process(double* buffer, int32_t frames);
+    // Exactly left.Process(leftBuffer, frames) then right.Process(rightBuffer,
+    // frames), bit for bit, but both channels share one pass: when the two
+    // filters are of one kind, neither is bypassed and their smoothing
+    // counters agree (as for the two channels of one band), each sample of
+    // both channels runs through the sections together. Otherwise, or when
+    // the buffers overlap, the two run one after the other. Audio thread.
+    static void ProcessStereo(CFilter& left, CFilter& right, double* leftBuffer, double* rightBuffer,
+                              int32_t frames);
+    // ProcessStereo on each band of a chain in turn (left[i] and right[i] are
+    // band i's filters; a band with a null filter is
+    // skipped), bit for bit, with two bands
+    // at a time sharing one pass where both can pair: each sample leaves the
+    // first band and enters the second at once. Audio thread.
+    static void ProcessStereoChain(CFilter* const* left, CFilter* const* right, int32_t count,
+                                   double* leftBuffer, double* rightBuffer, int32_t frames);
     // Stores the rate (any value; one that is no supported grid rate uses the
     // 44100 Hz grids) and recomputes the targets. Non-finite values are ignored.
     virtual void SetSampleRate(double hz);
@@ -151,11 +166,19 @@ protected:
     double smoothingFactor_;  // exp(-0.4): each step covers 67 % of the rest
 
 private:
+    // The per-sample section loops, shared by one channel and two (CFilter.cpp).
+    friend struct CFilterKernels;
+
+    // Whether the two can run in one pass (sets the kind-4 period first, as
+    // Process would).
+    static bool ReadyToPair(CFilter& left, CFilter& right, const double* leftBuffer,
+                            const double* rightBuffer, int32_t frames);
+    // Samples up to and including the next smoothing step.
+    int32_t SamplesUntilStep() const;
+    // Counts a run of processed samples; the step falls when the run reaches it.
+    void CountSamples(int32_t run);
     static void StoreAxis(const double* values, int32_t count, std::unique_ptr<double[]>& axis,
                           int32_t& size);
-    void RunKind2(double* buffer, int32_t frames);
-    void RunKind3(double* buffer, int32_t frames);
-    void RunKind4(double* buffer, int32_t frames);
     double InterpolateTrilinear(const double* grid, int32_t f, double ff, int32_t g, double fg,
                                 int32_t q, double fq) const;
     double InterpolateBilinear(const double* grid, int32_t f, double ff, int32_t g, double fg) const;

@@ -1,8 +1,10 @@
 // Cost of the equaliser's filters on 512-frame blocks, in ns per frame:
-// CFilter::Process per kind, the stereo chain of all six bands, and plain
-// direct-form-I biquad loops over the same buffers (the recursion's own
-// limit). The chain counts as 9 plain sections per channel: one for each
-// kind-2 band, two for the high-pass, low shelf and low-pass.
+// CFilter::Process per kind, the stereo chain of all six bands (each channel
+// on its own, and both channels together through CFilter::ProcessStereo),
+// and plain direct-form-I biquad loops over the same buffers (the
+// recursion's own limit). The chain counts as 9 plain sections per channel:
+// one for each kind-2 band, two for the high-pass, low shelf and low-pass.
+// The goal line at the end compares the paired chain with the plain one.
 //
 // Denormals are flushed as the product's block processing does.
 
@@ -17,6 +19,7 @@
 #include "eq/CLowShelf.h"
 #include "eq/CLowpass.h"
 #include "eq/CParametric.h"
+#include "bench/support/GoalReport.h"
 
 namespace {
 
@@ -120,6 +123,55 @@ void BM_StereoChain(benchmark::State& state) {
 }
 BENCHMARK(BM_StereoChain);
 
+// The same chains with each band's two filters run together.
+void ProcessPaired(ChannelChain& left, ChannelChain& right, double* bufferLeft, double* bufferRight) {
+    CFilter::ProcessStereo(left.highpass, right.highpass, bufferLeft, bufferRight, kFrames);
+    CFilter::ProcessStereo(left.band1, right.band1, bufferLeft, bufferRight, kFrames);
+    CFilter::ProcessStereo(left.band2, right.band2, bufferLeft, bufferRight, kFrames);
+    CFilter::ProcessStereo(left.highShelf, right.highShelf, bufferLeft, bufferRight, kFrames);
+    CFilter::ProcessStereo(left.lowShelf, right.lowShelf, bufferLeft, bufferRight, kFrames);
+    CFilter::ProcessStereo(left.lowpass, right.lowpass, bufferLeft, bufferRight, kFrames);
+}
+
+void BM_StereoChainPaired(benchmark::State& state) {
+    IScopedFlushDenormals flush;
+    ChannelChain left, right;
+    const std::vector<double> inputLeft = Noise(1), inputRight = Noise(2);
+    std::vector<double> bufferLeft(kFrames), bufferRight(kFrames);
+    for (auto _ : state) {
+        std::memcpy(bufferLeft.data(), inputLeft.data(), sizeof(double) * kFrames);
+        std::memcpy(bufferRight.data(), inputRight.data(), sizeof(double) * kFrames);
+        ProcessPaired(left, right, bufferLeft.data(), bufferRight.data());
+        benchmark::DoNotOptimize(bufferLeft.data());
+        benchmark::DoNotOptimize(bufferRight.data());
+        benchmark::ClobberMemory();
+    }
+    ReportPerFrame(state);
+}
+BENCHMARK(BM_StereoChainPaired);
+
+// The chains through CFilter::ProcessStereoChain: two bands per pass.
+void BM_StereoChainFused(benchmark::State& state) {
+    IScopedFlushDenormals flush;
+    ChannelChain left, right;
+    CFilter* const lefts[] = {&left.highpass, &left.band1, &left.band2,
+                              &left.highShelf, &left.lowShelf, &left.lowpass};
+    CFilter* const rights[] = {&right.highpass, &right.band1, &right.band2,
+                               &right.highShelf, &right.lowShelf, &right.lowpass};
+    const std::vector<double> inputLeft = Noise(1), inputRight = Noise(2);
+    std::vector<double> bufferLeft(kFrames), bufferRight(kFrames);
+    for (auto _ : state) {
+        std::memcpy(bufferLeft.data(), inputLeft.data(), sizeof(double) * kFrames);
+        std::memcpy(bufferRight.data(), inputRight.data(), sizeof(double) * kFrames);
+        CFilter::ProcessStereoChain(lefts, rights, 6, bufferLeft.data(), bufferRight.data(), kFrames);
+        benchmark::DoNotOptimize(bufferLeft.data());
+        benchmark::DoNotOptimize(bufferRight.data());
+        benchmark::ClobberMemory();
+    }
+    ReportPerFrame(state);
+}
+BENCHMARK(BM_StereoChainFused);
+
 // A plain direct-form-I biquad, the same arithmetic as a kind-2 section.
 struct PlainBiquad {
     double b0 = 1.0011, b1 = -1.9313, b2 = 0.9327, a1 = -1.9313, a2 = 0.9338;
@@ -183,3 +235,10 @@ void BM_PlainStereoEquivalent(benchmark::State& state) {
 BENCHMARK(BM_PlainStereoEquivalent);
 
 }  // namespace
+
+int main(int argc, char** argv) {
+    return RunBenchmarksWithGoals(
+        argc, argv,
+        {{"equaliser filters, stereo, vs plain sections", "BM_StereoChainFused", "BM_PlainStereoEquivalent",
+          0.45}});
+}
