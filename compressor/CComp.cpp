@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "compressor/CompMath.h"
 #include "core/IFxEditor.h"
 
 namespace {
@@ -100,24 +101,33 @@ double LimitedOr(double value, const Range& range, double current) {
     return std::isnan(value) ? current : std::clamp(value, range.low, range.high);
 }
 
-double DbToFactor(double db) { return std::pow(10.0, db / 20); }
+double DbToFactor(double db) { return CompMath::Exp10(db / 20); }
+
+CompMath::Pair DbToFactor(CompMath::Pair db) { return CompMath::Exp10(db / CompMath::Pair(20)); }
 
 // Per-sample decay of a time constant; with no sample rate yet, 0.
 double DecayPerSample(double seconds, double sampleRate) {
-    return sampleRate > 0 ? std::exp(-1 / (seconds * sampleRate)) : 0;
+    return sampleRate > 0 ? CompMath::Exp(-1 / (seconds * sampleRate)) : 0;
 }
 
 // Detector transfer of the side chain: positive (no reduction) for quiet
-// inputs, falling with the level; limited to 0 and below.
-double DetectorDepth(double level) {
-    const double curve = -0.138627144172033 * level -
-                         (0.640469614319393 * std::log(5.26701272074567 * level + 0.0178615460309078) +
-                          2.38714128109653);
-    return std::min(curve, 0.0);
+// inputs, falling with the level; limited to 0 and below (0 < curve ? 0 : curve).
+// The logarithm's argument is at least 0.0179 for any finite level; an
+// infinite or NaN level makes the linear term, and so the curve, -infinity or
+// NaN whatever the logarithm gives.
+CompMath::Pair DetectorDepth(CompMath::Pair level) {
+    using CompMath::Pair;
+    const Pair logarithm = CompMath::LogOfNormal(Pair(5.26701272074567) * level + Pair(0.0178615460309078));
+    const Pair curve =
+        Pair(-0.138627144172033) * level - (Pair(0.640469614319393) * logarithm + Pair(2.38714128109653));
+    return Min(Pair(0.0), curve);
 }
 
 // Gain factor (0 < factor <= 1) for a smoothed detector depth.
-double GainCellFactor(double slope, double depth) { return std::exp2(std::min(slope * depth + kGainOffset, 0.0)); }
+CompMath::Pair GainCellFactor(CompMath::Pair slope, CompMath::Pair depth) {
+    using CompMath::Pair;
+    return CompMath::Exp2(Min(Pair(0.0), slope * depth + Pair(kGainOffset)));
+}
 
 // One glide step toward target: snaps when within snap, and never steps past
 // the target (which matters only at rates so low that a step exceeds the snap).
@@ -127,6 +137,27 @@ double GlideToward(double current, double target, double step, double snap) {
         return target;
     }
     return current < target ? current + step : current - step;
+}
+
+// Two frames at a time, from frame i; an odd last frame is paired with itself.
+struct FramePair {
+    static CompMath::Pair Load(const double* samples, int32_t i) { return CompMath::Pair::Load(samples + i); }
+    static void Store(double* samples, int32_t i, CompMath::Pair values) { values.Store(samples + i); }
+};
+struct LastFrame {
+    static CompMath::Pair Load(const double* samples, int32_t i) { return CompMath::Pair(samples[i]); }
+    static void Store(double* samples, int32_t i, CompMath::Pair values) { samples[i] = values.First(); }
+};
+
+template <typename Body>
+void ForEachPair(int32_t frames, Body body) {
+    int32_t i = 0;
+    for (; i + 1 < frames; i += 2) {
+        body(i, FramePair());
+    }
+    if (i < frames) {
+        body(i, LastFrame());
+    }
 }
 
 }  // namespace
@@ -154,7 +185,7 @@ double CComp::AttackPole() const {
         const float totalOhms = static_cast<float>(parallelOhms + kAttackPotOhms * law);
         rate = 1.0f / (totalOhms * kAttackCapacitance);
     }
-    return sampleRate_ > 0 ? static_cast<float>(std::exp(-rate / sampleRate_)) : 0;
+    return sampleRate_ > 0 ? static_cast<float>(CompMath::Exp(-rate / sampleRate_)) : 0;
 }
 
 void CComp::Recalculate() {
@@ -165,7 +196,7 @@ void CComp::Recalculate() {
 
     const KnotPosition scaleAt = FindKnot(kRatioKnots, 4, std::min(ratio_, kRatioScaleLimit));
     coefficients_[kRatioScale] = DbToFactor(-Interpolate(kRatioScaleKnotsDb, scaleAt));
-    coefficients_[kThresholdScale] = std::pow(10.0, (threshold_ + 50) / -20);
+    coefficients_[kThresholdScale] = CompMath::Exp10((threshold_ + 50) / -20);
 
     const double releaseOhms =
         kReleaseBaseOhms + kReleasePotOhms * (release_ - kReleaseRange.low) / kReleaseTravel;
@@ -181,8 +212,9 @@ void CComp::GetCoefficients(double out[kCoefficientCount]) const {
 
 double CComp::StaticGainDb(double x) const {
     const double level = coefficients_[kThresholdScale] * coefficients_[kRatioScale] * std::fabs(x);
-    const double factor = GainCellFactor(kSlopeScale * coefficients_[kSlope], DetectorDepth(level));
-    return 20 * std::log10(factor);
+    const CompMath::Pair depth = DetectorDepth(CompMath::Pair(level));
+    const double factor = GainCellFactor(CompMath::Pair(kSlopeScale * coefficients_[kSlope]), depth).First();
+    return 20 * CompMath::Log10(factor);
 }
 
 // --- Processing ---
@@ -191,102 +223,204 @@ double CComp::GlideStep(double perSecond) const {
     return sampleRate_ > 0 ? perSecond / sampleRate_ : std::numeric_limits<double>::infinity();
 }
 
-double CComp::ReleaseStep(double target, SideChainState& state) const {
-    if (!twoStageRelease_) {
-        state.held = target <= state.held ? target : coefficients_[kReleaseFactor] * state.held;
-        return state.held;
-    }
-    const double slowCharge = coefficients_[kSlowCharge];
-    if (state.fast + state.slow > target) {
-        // More reduction needed: the slow stage charges toward its share, the
-        // fast stage takes the rest at once.
-        state.slow = state.slow + slowCharge * (kSlowShare * target - state.slow);
-        state.fast = target - state.slow;
-    } else {
-        const double fastRelease = coefficients_[kFastRelease];
-        const double fast = state.fast;
-        state.slow = (1 - slowCharge) * state.slow + (1 - fastRelease) * fast;
-        state.fast = fastRelease * fast;
-    }
-    return state.fast + state.slow;
-}
-
-void CComp::TrackPeak(double left, double right) noexcept { meterPeak_ = std::max(meterPeak_, std::max(left, right)); }
-
 void CComp::Process(double** channels, const double* key, int32_t frames, bool meterAfterGain, IFxEditor* graphics) {
     processed_ = true;
     meterAfterGain_ = meterAfterGain;
     if (bypass_ || frames <= 0 || channels == nullptr || channels[0] == nullptr || channels[1] == nullptr) {
         return;
     }
-    double* left = channels[0];
-    double* right = channels[1];
+    // Passes end where a meter update falls, so that the update sees exactly
+    // the frames before it.
+    int32_t done = 0;
+    while (done < frames) {
+        const int32_t count = std::min({frames - done, kPassFrames, kMeterInterval - meterCounter_});
+        ProcessPass(channels[0] + done, channels[1] + done, key != nullptr ? key + done : nullptr, count);
+        done += count;
+        CountMeterFrames(count, graphics);
+    }
+}
+
+// One pass over up to kPassFrames frames, in steps that each run over all
+// frames: the input gain and the detector (two frames at a time), the
+// release and attack recursion (frame by frame, the only serial part), the
+// gain cell (two at a time), then output gain and mix. Every frame gets
+// exactly the arithmetic of the frame-by-frame description; the meter peak
+// and minimum gain are a maximum and a minimum, which do not depend on order.
+void CComp::ProcessPass(double* left, double* right, const double* key, int32_t frames) {
+    using CompMath::Pair;
+    alignas(16) double inputFactors[kPassFrames + 1];
+    alignas(16) double outputFactors[kPassFrames + 1];
+    alignas(16) double mixes[kPassFrames + 1];
+    alignas(16) double levels[kPassFrames + 1];  // detector depth, then smoothed, then gain factor
 
     const double gainStep = GlideStep(kGainGlideDbPerSecond);
-    const double mixStep = GlideStep(kMixGlidePerSecond);
-    const double detectorScale = coefficients_[kRatioScale] * coefficients_[kThresholdScale];
-    const double slope = kSlopeScale * coefficients_[kSlope];
-    const double oneMinusPole = coefficients_[kOneMinusPole];
-    const double pole = -coefficients_[kNegativePole];
-
-    double inputGain = inputGain_;
-    double outputGain = outputGain_;
-    double mix = mix_;
-    // A steady gain's factor is computed once; a gliding one per frame.
-    double inputFactor = DbToFactor(inputGain);
-    double outputFactor = DbToFactor(outputGain);
-    SideChainState state = state_;
-
-    for (int32_t frame = 0; frame < frames; ++frame) {
-        const double dryLeft = left[frame];
-        const double dryRight = right[frame];
-
-        if (inputGain != inputGainTarget_) {
-            inputGain = GlideToward(inputGain, inputGainTarget_, gainStep, kGainSnapDb);
-            inputFactor = DbToFactor(inputGain);
+    const bool inputGliding = FillGlide(inputGain_, inputGainTarget_, gainStep, kGainSnapDb, frames, inputFactors);
+    const bool outputGliding = FillGlide(outputGain_, outputGainTarget_, gainStep, kGainSnapDb, frames, outputFactors);
+    // The mix glides to its target; a steady one needs no per-frame values.
+    const bool mixGliding = mix_ != mixTarget_;
+    if (mixGliding) {
+        const double mixStep = GlideStep(kMixGlidePerSecond);
+        for (int32_t i = 0; i < frames; ++i) {
+            mix_ = GlideToward(mix_, mixTarget_, mixStep, kMixSnap);
+            mixes[i] = mix_;
         }
-        double outLeft = dryLeft * inputFactor;
-        double outRight = dryRight * inputFactor;
-        if (!meterAfterGain) {
-            TrackPeak(outLeft, outRight);
-        }
+    }
+    if (inputGliding) {
+        ToFactors(inputFactors, frames);
+    }
+    if (outputGliding) {
+        ToFactors(outputFactors, frames);
+    }
+    const Pair inputFactor(DbToFactor(inputGain_));
+    const Pair outputFactor(DbToFactor(outputGain_));
+    const Pair mix(mix_);
 
-        const double detector = key != nullptr ? std::fabs(key[frame]) : std::max(std::fabs(outLeft), std::fabs(outRight));
-        const double held = ReleaseStep(DetectorDepth(detector * detectorScale), state);
-        state.smoothed = oneMinusPole * held + pole * state.smoothed;
-        const double reduction = GainCellFactor(slope, state.smoothed);
-        minGain_ = std::min(minGain_, reduction);
-
-        if (outputGain != outputGainTarget_) {
-            outputGain = GlideToward(outputGain, outputGainTarget_, gainStep, kGainSnapDb);
-            outputFactor = DbToFactor(outputGain);
+    // Input gain and detector.
+    const Pair detectorScale(coefficients_[kRatioScale] * coefficients_[kThresholdScale]);
+    Pair peak(meterPeak_);
+    ForEachPair(frames, [&](int32_t i, auto frame) {
+        const Pair factor = inputGliding ? frame.Load(inputFactors, i) : inputFactor;
+        const Pair gainedLeft = frame.Load(left, i) * factor;
+        const Pair gainedRight = frame.Load(right, i) * factor;
+        if (!meterAfterGain_) {
+            peak = Max(Max(gainedRight, gainedLeft), peak);  // peak < max(L, R) ? max(L, R) : peak
         }
-        const double wetGain = outputFactor * reduction;
+        const Pair detector = key != nullptr ? Abs(frame.Load(key, i)) : Max(Abs(gainedRight), Abs(gainedLeft));
+        frame.Store(levels, i, DetectorDepth(detector * detectorScale));
+    });
 
-        mix = GlideToward(mix, mixTarget_, mixStep, kMixSnap);
-        if (mix == 0) {
-            outLeft = dryLeft;
-            outRight = dryRight;
-        } else {
-            outLeft = (outLeft * wetGain) * mix + (1 - mix) * dryLeft;
-            outRight = (outRight * wetGain) * mix + (1 - mix) * dryRight;
-        }
-        left[frame] = outLeft;
-        right[frame] = outRight;
-
-        if (meterAfterGain) {
-            TrackPeak(outLeft, outRight);
-        }
-        UpdateMeters(graphics);
+    // Release and attack, frame by frame.
+    if (twoStageRelease_) {
+        RunTwoStageRelease(levels, frames);
+    } else {
+        RunOneStageRelease(levels, frames);
     }
 
-    state_ = state;
-    inputGain_ = inputGain;
-    outputGain_ = outputGain;
-    mix_ = mix;
+    // Gain cell, then output gain and mix. A mix of 0 returns the dry input
+    // bit for bit: the channels already hold it.
+    const Pair slope(kSlopeScale * coefficients_[kSlope]);
+    const bool dryOnly = !mixGliding && mix_ == 0;
+    const Pair dryShare(1 - mix_);
+    Pair minGain(minGain_);
+    ForEachPair(frames, [&](int32_t i, auto frame) {
+        const Pair reduction = GainCellFactor(slope, frame.Load(levels, i));
+        minGain = Min(reduction, minGain);  // reduction < minimum ? reduction : minimum
+        if (dryOnly) {
+            return;
+        }
+        const Pair wetGain = (outputGliding ? frame.Load(outputFactors, i) : outputFactor) * reduction;
+        const Pair factor = inputGliding ? frame.Load(inputFactors, i) : inputFactor;
+        const Pair dryLeft = frame.Load(left, i);
+        const Pair dryRight = frame.Load(right, i);
+        Pair outLeft, outRight;
+        if (mixGliding) {
+            const Pair m = frame.Load(mixes, i);
+            const Pair dry = Equal(m, Pair(0.0));
+            outLeft = Select(dry, dryLeft, ((dryLeft * factor) * wetGain) * m + (Pair(1.0) - m) * dryLeft);
+            outRight = Select(dry, dryRight, ((dryRight * factor) * wetGain) * m + (Pair(1.0) - m) * dryRight);
+        } else {
+            outLeft = ((dryLeft * factor) * wetGain) * mix + dryShare * dryLeft;
+            outRight = ((dryRight * factor) * wetGain) * mix + dryShare * dryRight;
+        }
+        frame.Store(left, i, outLeft);
+        frame.Store(right, i, outRight);
+        if (meterAfterGain_) {
+            peak = Max(Max(outRight, outLeft), peak);
+        }
+    });
+    if (dryOnly && meterAfterGain_) {
+        ForEachPair(frames, [&](int32_t i, auto frame) {
+            peak = Max(Max(frame.Load(right, i), frame.Load(left, i)), peak);
+        });
+    }
+    meterPeak_ = std::max(peak.First(), peak.Second());
+    minGain_ = std::min(minGain.First(), minGain.Second());
+}
+
+// Steps a gain glide through the pass, leaving each frame's value in dB in
+// values; false (and nothing filled) when the gain stands at its target.
+bool CComp::FillGlide(double& current, double target, double step, double snap, int32_t frames, double* values) {
+    if (current == target) {
+        return false;
+    }
+    for (int32_t i = 0; i < frames; ++i) {
+        if (current != target) {
+            current = GlideToward(current, target, step, snap);
+        }
+        values[i] = current;
+    }
+    return true;
+}
+
+// Turns dB values into gain factors in place, two at a time.
+void CComp::ToFactors(double* values, int32_t frames) {
+    values[frames] = values[frames - 1];  // an odd count reads one past its end
+    for (int32_t i = 0; i < frames; i += 2) {
+        DbToFactor(CompMath::Pair::Load(values + i)).Store(values + i);
+    }
+}
+
+// F follows a deeper detector at once and otherwise decays by the release
+// factor; the attack smooths it. Branch-free: the choice is a lane mask.
+void CComp::RunOneStageRelease(double* levels, int32_t frames) {
+    using CompMath::Pair;
+    const Pair releaseFactor(coefficients_[kReleaseFactor]);
+    const Pair oneMinusPole(coefficients_[kOneMinusPole]);
+    const Pair pole(-coefficients_[kNegativePole]);
+    Pair held(state_.held);
+    Pair smoothed(state_.smoothed);
+    for (int32_t i = 0; i < frames; ++i) {
+        const Pair target(levels[i]);
+        held = Select(LessOrEqual(target, held), target, releaseFactor * held);
+        smoothed = oneMinusPole * held + pole * smoothed;
+        levels[i] = smoothed.First();
+    }
+    state_.held = held.First();
+    state_.smoothed = smoothed.First();
+}
+
+// When more reduction is needed the slow stage charges toward its share and
+// the fast stage takes the rest at once; otherwise both release, the fast
+// stage draining into the slow one.
+void CComp::RunTwoStageRelease(double* levels, int32_t frames) {
+    using CompMath::Pair;
+    const Pair slowCharge(coefficients_[kSlowCharge]);
+    const Pair slowKeep(1 - coefficients_[kSlowCharge]);
+    const Pair fastRelease(coefficients_[kFastRelease]);
+    const Pair fastDrain(1 - coefficients_[kFastRelease]);
+    const Pair slowShare(kSlowShare);
+    const Pair oneMinusPole(coefficients_[kOneMinusPole]);
+    const Pair pole(-coefficients_[kNegativePole]);
+    Pair fast(state_.fast);
+    Pair slow(state_.slow);
+    Pair smoothed(state_.smoothed);
+    for (int32_t i = 0; i < frames; ++i) {
+        const Pair target(levels[i]);
+        const Pair deeper = Less(target, fast + slow);
+        const Pair chargedSlow = slow + slowCharge * (slowShare * target - slow);
+        const Pair releasedSlow = slowKeep * slow + fastDrain * fast;
+        slow = Select(deeper, chargedSlow, releasedSlow);
+        fast = Select(deeper, target - slow, fastRelease * fast);
+        smoothed = oneMinusPole * (fast + slow) + pole * smoothed;
+        levels[i] = smoothed.First();
+    }
+    state_.fast = fast.First();
+    state_.slow = slow.First();
+    state_.smoothed = smoothed.First();
 }
 
 // --- Meters ---
+
+// The meters after a pass: the same as UpdateMeters once per frame, since the
+// peak and level only ever fall to 1 there and the pass ends at an update.
+void CComp::CountMeterFrames(int32_t frames, IFxEditor* graphics) {
+    meterPeak_ = std::min(meterPeak_, 1.0);
+    meterLevel_ = std::min(meterLevel_, 1.0);
+    meterCounter_ += frames;
+    if (meterCounter_ >= kMeterInterval) {
+        DeliverMeters(graphics);
+    }
+}
 
 void CComp::UpdateMeters(IFxEditor* graphics) {
     meterPeak_ = std::min(meterPeak_, 1.0);
@@ -302,7 +436,7 @@ void CComp::DeliverMeters(IFxEditor* graphics) {
     } else {
         meterLevel_ = std::max(meterLevel_ - kMeterFall * (meterLevel_ - meterPeak_), kMeterFloor);
     }
-    const double levelReading = 20 * std::log10(meterLevel_) / kMeterRangeDb + 1;
+    const double levelReading = 20 * CompMath::Log10(meterLevel_) / kMeterRangeDb + 1;
     const double smallestGain = TakeMinGain();
     if (graphics != nullptr) {
         graphics->DeliverParamValue(kLevelMeterIndex, true, levelReading);

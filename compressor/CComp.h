@@ -105,9 +105,17 @@ private:
     // coefficients when the field changes.
     void StoreLimited(double& field, double value, double low, double high);
     void DeliverMeters(IFxEditor* graphics);
-    void TrackPeak(double left, double right) noexcept;
+    void CountMeterFrames(int32_t frames, IFxEditor* graphics);
     double GlideStep(double perSecond) const;
-    double ReleaseStep(double target, SideChainState& state) const;
+    void ProcessPass(double* left, double* right, const double* key, int32_t frames);
+    static bool FillGlide(double& current, double target, double step, double snap, int32_t frames,
+                          double* values);
+    static void ToFactors(double* values, int32_t frames);
+    void RunOneStageRelease(double* levels, int32_t frames);
+    void RunTwoStageRelease(double* levels, int32_t frames);
+
+    // Frames per processing pass (its scratch arrays live on the stack).
+    static constexpr int32_t kPassFrames = 256;
 
     bool bypass_ = false;
     double sampleRate_ = 0;

@@ -1,13 +1,18 @@
 // CComp::Process on 512-frame stereo blocks, reported in ns per frame: with
-// steady settings, and while the input gain, output gain and mix glide.
+// steady settings, and while the input gain, output gain and mix glide; and
+// the first shipped signal path (one frame at a time, the C library's
+// functions) on the same material as the reference for the goal line at the
+// end.
 
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <vector>
 
+#include "bench/support/GoalReport.h"
 #include "compressor/CComp.h"
 #include "core/FlushDenormals.h"
+#include "tests/compressor/ReferenceComp.h"
 
 namespace {
 
@@ -52,6 +57,9 @@ void ProcessSteady(benchmark::State& state) {
     std::vector<double> outLeft(left), outRight(right);
     double* channels[2] = {outLeft.data(), outRight.data()};
     IScopedFlushDenormals flush;
+    for (int i = 0; i < 200; ++i) {  // the mix glides to 1 first
+        comp.Process(channels, nullptr, kFrames, true, nullptr);
+    }
     for (auto _ : state) {
         outLeft = left;
         outRight = right;
@@ -62,6 +70,34 @@ void ProcessSteady(benchmark::State& state) {
     ReportPerFrame(state);
 }
 BENCHMARK(ProcessSteady)->Arg(0)->Arg(1)->ArgName("twoStage");
+
+// The same steady compression through the first shipped path.
+void ReferenceSteady(benchmark::State& state) {
+    ReferenceComp::Settings settings;
+    settings.threshold = -30;
+    settings.ratio = 4;
+    settings.attack = 0.4;
+    settings.release = 1;
+    settings.mix = 1;
+    settings.twoStage = state.range(0) != 0;
+    ReferenceComp comp(kRate, settings);
+    const std::vector<double> left = Material(1), right = Material(2);
+    std::vector<double> outLeft(left), outRight(right);
+    double* channels[2] = {outLeft.data(), outRight.data()};
+    IScopedFlushDenormals flush;
+    for (int i = 0; i < 200; ++i) {  // the mix glides to 1 first, as in ProcessSteady
+        comp.Process(channels, kFrames, true, nullptr);
+    }
+    for (auto _ : state) {
+        outLeft = left;
+        outRight = right;
+        comp.Process(channels, kFrames, true, nullptr);
+        benchmark::DoNotOptimize(outLeft.data());
+        benchmark::ClobberMemory();
+    }
+    ReportPerFrame(state);
+}
+BENCHMARK(ReferenceSteady)->Arg(0)->Arg(1)->ArgName("twoStage");
 
 // New gain and mix targets every block keep all three glides moving.
 void ProcessGliding(benchmark::State& state) {
@@ -87,3 +123,12 @@ void ProcessGliding(benchmark::State& state) {
 BENCHMARK(ProcessGliding)->Arg(0)->Arg(1)->ArgName("twoStage");
 
 }  // namespace
+
+int main(int argc, char** argv) {
+    return RunBenchmarksWithGoals(
+        argc, argv,
+        {{"compressor steady, one-stage, vs first path", "ProcessSteady/twoStage:0", "ReferenceSteady/twoStage:0",
+          0.6},
+         {"compressor steady, two-stage, vs first path", "ProcessSteady/twoStage:1", "ReferenceSteady/twoStage:1",
+          0.6}});
+}

@@ -1,0 +1,189 @@
+// Long renders of program-like material through scripted sessions (settings
+// changed between blocks, glides, both release models, odd block sizes):
+// every frame and every meter reading stays within 1e-9 dB of the first
+// shipped signal path, and the output bits are the stored ones in every
+// build.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <ostream>
+#include <string>
+#include <algorithm>
+#include <vector>
+
+#include "tests/compressor/CompTestSupport.h"
+#include "tests/compressor/ReferenceComp.h"
+
+using namespace comptest;
+
+namespace {
+
+constexpr int32_t kRenderFrames = 240000;
+
+// Material built from integer noise and arithmetic only, so that every build
+// feeds the same bits: a buzzy tone whose level swells from silence to past
+// full scale, with noise bursts and stretches of silence.
+void Material(std::vector<double>& left, std::vector<double>& right) {
+    left.assign(kRenderFrames, 0.0);
+    right.assign(kRenderFrames, 0.0);
+    uint32_t seed = 12345;
+    double phase = 0;
+    for (int32_t i = 0; i < kRenderFrames; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        const double noise = static_cast<double>(seed >> 8) / 8388608.0 - 1.0;
+        phase += 0.0071 + 0.000000013 * i;
+        phase -= phase >= 1 ? 1 : 0;
+        const double saw = 2 * phase - 1;
+        const int32_t section = (i / 12000) % 8;
+        const double swell = (i % 24000) / 12000.0;  // 0 .. 2
+        const double level = section == 5 ? 0 : swell * (section == 3 ? 1.5 : 0.6);
+        const double burst = section == 6 ? 0.8 * noise : 0.05 * noise;
+        left[static_cast<size_t>(i)] = level * saw + burst;
+        right[static_cast<size_t>(i)] = level * (0.7 * saw - 0.3 * saw * saw * saw) - burst;
+    }
+}
+
+struct Change {
+    int32_t atBlock;
+    ReferenceComp::Settings settings;
+};
+
+struct RenderCase {
+    const char* name;
+    double rate;
+    bool meterAfterGain;
+    std::vector<Change> changes;  // the first at block 0
+    uint64_t storedHash;          // output and meter bits of CComp, every build
+};
+
+void PrintTo(const RenderCase& c, std::ostream* os) { *os << c.name; }
+
+void Apply(CComp& comp, const ReferenceComp::Settings& s) {
+    comp.SetThreshold(s.threshold);
+    comp.SetRatio(s.ratio);
+    comp.SetAttack(s.attack);
+    comp.SetRelease(s.release);
+    comp.SetOutputGain(s.outputGain);
+    comp.SetTwoStageRelease(s.twoStage);
+    comp.SetInputGain(s.inputGain);
+    comp.SetMix(s.mix);
+}
+
+uint64_t Hash(const std::vector<double>& values, uint64_t hash) {
+    for (double value : values) {
+        uint64_t bits;
+        std::memcpy(&bits, &value, sizeof bits);
+        for (int32_t i = 0; i < 8; ++i) {
+            hash ^= (bits >> (8 * i)) & 0xFF;
+            hash *= 1099511628211ULL;
+        }
+    }
+    return hash;
+}
+
+// Distance of two gains (or samples) in dB; 0 when both are 0.
+double DbApart(double a, double b) {
+    if (a == b) {
+        return 0;
+    }
+    return std::fabs(20 * std::log10(std::fabs(a / b)));
+}
+
+class Render : public ::testing::TestWithParam<RenderCase> {};
+
+TEST_P(Render, StaysWithinANanodecibelOfTheFirstPathAndKeepsItsBits) {
+    const RenderCase& c = GetParam();
+    std::vector<double> left, right;
+    Material(left, right);
+    std::vector<double> refLeft = left, refRight = right;
+
+    CComp comp;
+    comp.SetSampleRate(c.rate);
+    ReferenceComp reference(c.rate, c.changes.front().settings);
+    MeterRecorder meters, refMeters;
+    const int32_t blockSizes[] = {512, 37, 1024, 1, 300, 4096, 128, 777};
+    size_t change = 0;
+    int32_t block = 0;
+    for (int32_t start = 0; start < kRenderFrames; ++block) {
+        if (change < c.changes.size() && c.changes[change].atBlock == block) {
+            Apply(comp, c.changes[change].settings);
+            reference.Apply(c.changes[change].settings);
+            ++change;
+        }
+        const int32_t frames = std::min(blockSizes[block % 8], kRenderFrames - start);
+        double* channels[2] = {left.data() + start, right.data() + start};
+        comp.Process(channels, nullptr, frames, c.meterAfterGain, &meters);
+        double* refChannels[2] = {refLeft.data() + start, refRight.data() + start};
+        reference.Process(refChannels, frames, c.meterAfterGain, &refMeters);
+        start += frames;
+    }
+
+    double worst = 0;
+    for (size_t i = 0; i < left.size(); ++i) {
+        worst = std::max({worst, DbApart(left[i], refLeft[i]), DbApart(right[i], refRight[i])});
+    }
+    EXPECT_LE(worst, 1e-9) << "dB";
+    ASSERT_EQ(meters.levels.size(), refMeters.levels.size());
+    ASSERT_EQ(meters.gains.size(), refMeters.gains.size());
+    double worstMeter = 0;
+    for (size_t i = 0; i < meters.levels.size(); ++i) {
+        worstMeter = std::max({worstMeter, 60 * std::fabs(meters.levels[i] - refMeters.levels[i]),
+                               DbApart(meters.gains[i], refMeters.gains[i])});
+    }
+    EXPECT_LE(worstMeter, 1e-9) << "dB";
+
+    uint64_t hash = 14695981039346656037ULL;
+    hash = Hash(left, hash);
+    hash = Hash(right, hash);
+    hash = Hash(meters.levels, hash);
+    hash = Hash(meters.gains, hash);
+    EXPECT_EQ(hash, c.storedHash) << std::hex << "0x" << hash;
+}
+
+ReferenceComp::Settings Make(double threshold, double ratio, double attack, double release, double outputGain,
+                             bool twoStage, double inputGain, double mix) {
+    ReferenceComp::Settings s;
+    s.threshold = threshold;
+    s.ratio = ratio;
+    s.attack = attack;
+    s.release = release;
+    s.outputGain = outputGain;
+    s.twoStage = twoStage;
+    s.inputGain = inputGain;
+    s.mix = mix;
+    return s;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sessions, Render,
+    ::testing::Values(
+        RenderCase{"steady heavy compression",
+                   48000,
+                   true,
+                   {{0, Make(-40, 8, 0.3, 1.2, 6, false, 0, 1)}},
+                   0x0c1306d415178adeULL},
+        RenderCase{"two-stage release, level meter before gain",
+                   44100,
+                   false,
+                   {{0, Make(-30, 4, 0.6, 2.5, 3, true, 0, 1)}, {90, Make(-22, 20, 0.9, 0.4, 10, true, 6, 1)}},
+                   0xbe5c4f0b9c2886daULL},
+        RenderCase{"automation: every setting moves, glides and the release model switches",
+                   96000,
+                   true,
+                   {{0, Make(-10, 1.5, 0, 0.1, 0, false, 0, 0.5)},
+                    {40, Make(-45, 50, 1, 4, 20, false, -12, 1)},
+                    {80, Make(-25, 3, 0.45, 1, 8, true, 12, 0.2)},
+                    {130, Make(-35, 10, 0.8, 3, 0, false, -3, 0)},
+                    {170, Make(-50, 2.5, 0.2, 0.6, 15, true, 18, 0.9)}},
+                   0x8eb84e963839eff5ULL},
+        RenderCase{"unsupported rate, gentle settings",
+                   22050,
+                   true,
+                   {{0, Make(-18, 2, 0.7, 0.3, 2, false, 3, 0.75)}},
+                   0xd6c6236957efb360ULL}),
+    [](const ::testing::TestParamInfo<RenderCase>& info) { return "Case" + std::to_string(info.index); });
+
+}  // namespace
