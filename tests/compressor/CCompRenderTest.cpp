@@ -126,20 +126,21 @@ TEST_P(Render, StaysWithinANanodecibelOfTheFirstPathAndKeepsItsBits) {
         worst = std::max({worst, DbApart(left[i], refLeft[i]), DbApart(right[i], refRight[i])});
     }
     EXPECT_LE(worst, 1e-9) << "dB";
-    ASSERT_EQ(meters.levels.size(), refMeters.levels.size());
-    ASSERT_EQ(meters.gains.size(), refMeters.gains.size());
+    const std::vector<double> levels = meters.Levels(), gains = meters.Gains();
+    const std::vector<double> refLevels = refMeters.Levels(), refGains = refMeters.Gains();
+    ASSERT_EQ(levels.size(), refLevels.size());
+    ASSERT_EQ(gains.size(), refGains.size());
     double worstMeter = 0;
-    for (size_t i = 0; i < meters.levels.size(); ++i) {
-        worstMeter = std::max({worstMeter, 60 * std::fabs(meters.levels[i] - refMeters.levels[i]),
-                               DbApart(meters.gains[i], refMeters.gains[i])});
+    for (size_t i = 0; i < levels.size(); ++i) {
+        worstMeter = std::max({worstMeter, 60 * std::fabs(levels[i] - refLevels[i]), DbApart(gains[i], refGains[i])});
     }
     EXPECT_LE(worstMeter, 1e-9) << "dB";
 
     uint64_t hash = 14695981039346656037ULL;
     hash = Hash(left, hash);
     hash = Hash(right, hash);
-    hash = Hash(meters.levels, hash);
-    hash = Hash(meters.gains, hash);
+    hash = Hash(levels, hash);
+    hash = Hash(gains, hash);
     EXPECT_EQ(hash, c.storedHash) << std::hex << "0x" << hash;
 }
 
