@@ -393,15 +393,21 @@ void CComp::RunTwoStageRelease(double* levels, int32_t frames) {
     const Pair pole(-coefficients_[kNegativePole]);
     Pair fast(state_.fast);
     Pair slow(state_.slow);
+    Pair sum = fast + slow;
     Pair smoothed(state_.smoothed);
+    // Both outcomes, and their sums, are formed before the comparison picks
+    // one, so that each frame waits on the last one as little as possible.
     for (int32_t i = 0; i < frames; ++i) {
         const Pair target(levels[i]);
-        const Pair deeper = Less(target, fast + slow);
+        const Pair deeper = Less(target, sum);
         const Pair chargedSlow = slow + slowCharge * (slowShare * target - slow);
+        const Pair chargedFast = target - chargedSlow;
         const Pair releasedSlow = slowKeep * slow + fastDrain * fast;
+        const Pair releasedFast = fastRelease * fast;
         slow = Select(deeper, chargedSlow, releasedSlow);
-        fast = Select(deeper, target - slow, fastRelease * fast);
-        smoothed = oneMinusPole * (fast + slow) + pole * smoothed;
+        fast = Select(deeper, chargedFast, releasedFast);
+        sum = Select(deeper, chargedFast + chargedSlow, releasedFast + releasedSlow);
+        smoothed = oneMinusPole * sum + pole * smoothed;
         levels[i] = smoothed.First();
     }
     state_.fast = fast.First();

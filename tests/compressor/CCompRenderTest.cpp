@@ -46,6 +46,20 @@ void Material(std::vector<double>& left, std::vector<double>& right) {
     }
 }
 
+// Steady levels held for a while each, where the two release stages meet
+// exactly and a rounding difference would pick the other branch.
+void Steps(std::vector<double>& left, std::vector<double>& right) {
+    const struct {
+        double level;
+        int32_t frames;
+    } steps[] = {{1.0, 2400}, {0.001, 9600}, {0.5, 72000}, {0.001, 48000}, {0.9, 30000}, {0.2, 78000}};
+    left.clear();
+    for (const auto& step : steps) {
+        left.insert(left.end(), static_cast<size_t>(step.frames), step.level);
+    }
+    right = left;
+}
+
 struct Change {
     int32_t atBlock;
     ReferenceComp::Settings settings;
@@ -53,6 +67,7 @@ struct Change {
 
 struct RenderCase {
     const char* name;
+    bool steps;  // steady steps instead of program material
     double rate;
     bool meterAfterGain;
     std::vector<Change> changes;  // the first at block 0
@@ -97,7 +112,12 @@ class Render : public ::testing::TestWithParam<RenderCase> {};
 TEST_P(Render, StaysWithinANanodecibelOfTheFirstPathAndKeepsItsBits) {
     const RenderCase& c = GetParam();
     std::vector<double> left, right;
-    Material(left, right);
+    if (c.steps) {
+        Steps(left, right);
+    } else {
+        Material(left, right);
+    }
+    const int32_t totalFrames = static_cast<int32_t>(left.size());
     std::vector<double> refLeft = left, refRight = right;
 
     CComp comp;
@@ -107,13 +127,13 @@ TEST_P(Render, StaysWithinANanodecibelOfTheFirstPathAndKeepsItsBits) {
     const int32_t blockSizes[] = {512, 37, 1024, 1, 300, 4096, 128, 777};
     size_t change = 0;
     int32_t block = 0;
-    for (int32_t start = 0; start < kRenderFrames; ++block) {
+    for (int32_t start = 0; start < totalFrames; ++block) {
         if (change < c.changes.size() && c.changes[change].atBlock == block) {
             Apply(comp, c.changes[change].settings);
             reference.Apply(c.changes[change].settings);
             ++change;
         }
-        const int32_t frames = std::min(blockSizes[block % 8], kRenderFrames - start);
+        const int32_t frames = std::min(blockSizes[block % 8], totalFrames - start);
         double* channels[2] = {left.data() + start, right.data() + start};
         comp.Process(channels, nullptr, frames, c.meterAfterGain, &meters);
         double* refChannels[2] = {refLeft.data() + start, refRight.data() + start};
@@ -162,16 +182,19 @@ INSTANTIATE_TEST_SUITE_P(
     Sessions, Render,
     ::testing::Values(
         RenderCase{"steady heavy compression",
+                   false,
                    48000,
                    true,
                    {{0, Make(-40, 8, 0.3, 1.2, 6, false, 0, 1)}},
                    0x0c1306d415178adeULL},
         RenderCase{"two-stage release, level meter before gain",
+                   false,
                    44100,
                    false,
                    {{0, Make(-30, 4, 0.6, 2.5, 3, true, 0, 1)}, {90, Make(-22, 20, 0.9, 0.4, 10, true, 6, 1)}},
                    0xbe5c4f0b9c2886daULL},
         RenderCase{"automation: every setting moves, glides and the release model switches",
+                   false,
                    96000,
                    true,
                    {{0, Make(-10, 1.5, 0, 0.1, 0, false, 0, 0.5)},
@@ -181,10 +204,23 @@ INSTANTIATE_TEST_SUITE_P(
                     {170, Make(-50, 2.5, 0.2, 0.6, 15, true, 18, 0.9)}},
                    0x8eb84e963839eff5ULL},
         RenderCase{"unsupported rate, gentle settings",
+                   false,
                    22050,
                    true,
                    {{0, Make(-18, 2, 0.7, 0.3, 2, false, 3, 0.75)}},
-                   0xd6c6236957efb360ULL}),
+                   0xd6c6236957efb360ULL},
+        RenderCase{"steady steps, two-stage release",
+                   true,
+                   48000,
+                   true,
+                   {{0, Make(-30, 4, 0.3, 1, 0, true, 0, 1)}},
+                   0xaa4db752d6352ca1ULL},
+        RenderCase{"steady steps, one-stage release",
+                   true,
+                   48000,
+                   true,
+                   {{0, Make(-30, 4, 0.3, 1, 0, false, 0, 1)}},
+                   0xdc55418e76c24ef6ULL}),
     [](const ::testing::TestParamInfo<RenderCase>& info) { return "Case" + std::to_string(info.index); });
 
 }  // namespace
