@@ -35,6 +35,12 @@ struct IOutputLine {
 void ConvertFloatToDouble(double* destination, int32_t frames, const float* source);
 void ConvertDoubleToFloat(float* destination, int32_t frames, const double* source);
 
+// Host samples on their way in: infinities and NaN become 0, so that one bad
+// sample from a host cannot poison a product's filter state for good.
+void WidenHostSamples(double* destination, int32_t frames, const float* source);
+void CopyHostSamples(double* destination, int32_t frames, const double* source);
+bool HasNonFiniteSample(int32_t frames, const double* samples);
+
 // Parses a configuration string such as "1-1+0 2-2+0": items separated by
 // single blanks, each read as "%d-%d+%d" with missing fields counting as 0.
 std::vector<IChannelConfig> ParseChannelConfigString(const char* text);

@@ -270,9 +270,16 @@ void IFxBase::PrepareSubBlock(int32_t offset, int32_t frames, RunMode mode) {
             IInputLine* line = lines.Get(i);
             double* scratch = line->ScratchSamples();
             if (line->connected && mode == RunMode::Double && line->doubleSource) {
-                *line->slot = const_cast<double*>(line->doubleSource + offset);
+                // The host's own buffer, unless it holds a sample no product should hear.
+                const double* source = line->doubleSource + offset;
+                if (HasNonFiniteSample(frames, source)) {
+                    CopyHostSamples(scratch, frames, source);
+                    *line->slot = scratch;
+                } else {
+                    *line->slot = const_cast<double*>(source);
+                }
             } else if (line->connected && mode != RunMode::Double && line->source) {
-                ConvertFloatToDouble(scratch, frames, line->source + offset);
+                WidenHostSamples(scratch, frames, line->source + offset);
                 *line->slot = scratch;
             } else {
                 // Not connected, or the host gave no buffer: silence. Cleared

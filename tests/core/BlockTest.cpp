@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,59 @@ TEST(Blocks, DoublePathUsesTheHostBuffersInPlace) {
     plug.RunBlockDouble(4);
     EXPECT_EQ(outL, inL);
     EXPECT_EQ(outR, inR);
+}
+
+// A product that keeps state: one bad host sample would otherwise stay in
+// its sums for good. Infinities and NaN reach a product as 0, in both paths.
+TEST(Blocks, NonFiniteHostSamplesReachTheProductAsSilence) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const std::vector<double> poisoned = {1.0, nan, inf, -inf, 2.0, 1e300, -0.5, 0.25};
+    for (bool doublePath : {false, true}) {
+        SummingPlug plug;
+        plug.ChangeBlockSize(8);
+        ConnectStereo(plug);
+        std::vector<double> outL(8), outR(8);
+        if (doublePath) {
+            const double* ins[2] = {poisoned.data(), poisoned.data()};
+            double* outs[2] = {outL.data(), outR.data()};
+            plug.TakeDoubleInputs(ins, 2);
+            plug.TakeDoubleOutputs(outs, 2);
+            plug.RunBlockDouble(8);
+        } else {
+            std::vector<float> in(poisoned.begin(), poisoned.end()), left(8), right(8);
+            const float* ins[2] = {in.data(), in.data()};
+            float* outs[2] = {left.data(), right.data()};
+            plug.TakeInputBuffers(2, ins, 8);
+            plug.TakeOutputBuffers(outs, 2);
+            plug.RunBlock(8);
+            outL.assign(left.begin(), left.end());
+        }
+        const double big = doublePath ? 1e300 : double(float(1e300));  // a float holds no 1e300: inf, then 0
+        EXPECT_EQ(plug.sums[0], 1.0 + 2.0 + (doublePath ? big : 0.0) - 0.5 + 0.25) << "double path " << doublePath;
+        EXPECT_TRUE(std::isfinite(outL[7])) << "double path " << doublePath;
+    }
+}
+
+// With nothing wrong in a block the double path still reads the host's buffers.
+TEST(Blocks, DoublePathReadsTheHostBufferWhenEverySampleIsFinite) {
+    class Watching : public TestPlug {
+    public:
+        const double* seen = nullptr;
+        void ProcessAudio(double** in, double** out, int32_t frames) override {
+            seen = in[0];
+            TestPlug::ProcessAudio(in, out, frames);
+        }
+    } plug;
+    plug.ChangeBlockSize(4);
+    ConnectStereo(plug);
+    std::vector<double> in{1, 2, 3, 4}, out(4);
+    const double* ins[2] = {in.data(), in.data()};
+    double* outs[2] = {out.data(), out.data()};
+    plug.TakeDoubleInputs(ins, 2);
+    plug.TakeDoubleOutputs(outs, 2);
+    plug.RunBlockDouble(4);
+    EXPECT_EQ(plug.seen, in.data());
 }
 
 TEST(Blocks, AddingPathAccumulatesInSinglePrecision) {
