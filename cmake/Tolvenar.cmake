@@ -49,3 +49,21 @@ function(tolvenar_benchmark name)
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE tolvenar_options ${ARG_LIBS} benchmark::benchmark_main)
 endfunction()
+
+# tolvenar_vst_module(target OUTPUT_NAME name SOURCES ... LIBS ...): one VST 2
+# module (Windows builds): a self-contained DLL that exports exactly
+# VSTPluginMain (ordinal 1) and main (ordinal 2). SOURCES are the product's
+# sources with its factory registration; they see the VST wrapper as
+# IFxWrapper. The entry points are compiled into the module itself.
+function(tolvenar_vst_module name)
+    cmake_parse_arguments(ARG "" "OUTPUT_NAME" "SOURCES;LIBS" ${ARGN})
+    add_library(${name} SHARED ${ARG_SOURCES}
+        ${PROJECT_SOURCE_DIR}/vst/VSTEntry.cpp ${PROJECT_SOURCE_DIR}/vst/VSTExports.def)
+    target_link_libraries(${name} PRIVATE tolvenar_options tolvenar_vst_wrapper ${ARG_LIBS})
+    set_target_properties(${name} PROPERTIES PREFIX "" OUTPUT_NAME ${ARG_OUTPUT_NAME})
+endfunction()
+
+# The Windows path (drive Z: under Wine) of a file of the build machine.
+function(tolvenar_wine_path out path)
+    set(${out} "Z:${path}" PARENT_SCOPE)
+endfunction()
