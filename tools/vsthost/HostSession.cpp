@@ -255,6 +255,29 @@ void HostSession::CheckIdentity() {
             report_.Fail(Request(f.opcode), "answered %lld, expected %lld", static_cast<long long>(result),
                          static_cast<long long>(f.expected));
     }
+    // Records the host hands over: pins, key names and program names, each guarded.
+    for (int32_t opcode : {op::kGetInputProperties, op::kGetOutputProperties}) {
+        for (int32_t index = 0; index < 3; ++index) {
+            GuardedBuffer<IVSTPinProperties> pin(1);
+            const HostRequest request = Request(opcode, index, 0, pin.data());
+            const intptr_t result = Dispatch(main_, opcode, index, 0, pin.data());
+            report_.Expect(pin.GuardIntact(), request, "wrote past the pin record");
+            report_.Expect(Terminated(pin[0].label, sizeof pin[0].label), request, "pin label not terminated");
+            const int32_t pins = opcode == op::kGetInputProperties ? main_->inputCount : main_->outputCount;
+            if ((result == 1) != (index < pins)) report_.Fail(request, "answered %lld", static_cast<long long>(result));
+        }
+    }
+    GuardedBuffer<IVSTKeyName> key(1);
+    key[0].keyNumber = 60;
+    Dispatch(main_, op::kGetMidiKeyName, 0, 0, key.data());
+    report_.Expect(key.GuardIntact() && Terminated(key[0].name, sizeof key[0].name),
+                   Request(op::kGetMidiKeyName, 0, 0, key.data()), "key name overran or was not terminated");
+    for (int32_t opcode : {op::kGetProgramName, op::kGetProgramNameAt}) {
+        GuardedBuffer<char> name(25);  // the interface's program names: 24 characters and the terminator
+        Dispatch(main_, opcode, 0, 0, name.data());
+        report_.Expect(name.GuardIntact() && Terminated(name.data(), 25), Request(opcode, 0, 0, name.data()),
+                       "program name overran or was not terminated");
+    }
     char canDo[] = "receiveVstTimeInfo";
     if (Dispatch(main_, op::kCanDo, 0, 0, canDo) != 1)
         report_.Fail(Request(op::kCanDo, 0, 0, canDo), "receiveVstTimeInfo is not 1");
