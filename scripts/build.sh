@@ -19,9 +19,8 @@ mkdir -p dist
 for build in win32 win64; do
     cmake --install "build/$build" --prefix "dist/$build" >/dev/null
 done
-if [ -d resources ]; then
-    mkdir -p dist/Resources
-    find resources -maxdepth 1 -type f \( -name '*.xml' -o -name '*.png' \) -exec cp {} dist/Resources/ \;
-fi
+# The resource folder: the layout files and the bitmaps the native build drew.
+mkdir -p dist/Resources
+cp build/native/Tolvenar/Resources/* dist/Resources/
 echo "[build] deliverables in dist/:"
 (cd dist && find . -type f | sort | sed 's/^\.\//  /')

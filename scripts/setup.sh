@@ -31,6 +31,7 @@ enable_source_packages() {
 packages=(
     cmake g++ make pkg-config dpkg-dev ca-certificates
     googletest libgtest-dev libbenchmark-dev libpng-dev zlib1g-dev libtinyxml-dev
+    libfreetype-dev fonts-dejavu-core
     g++-mingw-w64-i686 g++-mingw-w64-x86-64 libz-mingw-w64-dev
     wine wine64 wine32:i386 xvfb xauth
 )

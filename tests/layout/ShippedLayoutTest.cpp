@@ -1,0 +1,159 @@
+// The two shipped layout files, loaded as a product loads them: the
+// installation folder from the registry (natively the in-memory registry,
+// pointed at the build's installation folder; under Wine the test prefix's
+// registry, written by the layout_registry_setup test with `reg add`), the
+// layout document through IFxResources, the editor that reads its bitmaps
+// from the resource folder, every parameter's definition and every control.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/IFxParameter.h"
+#include "core/IFxResources.h"
+#include "editor/IFxXML.h"
+#include "editor/IGraphics.h"
+#include "editor/IGraphicsRaster.h"
+#include "editor/IMeterControl.h"
+#include "platform/Platform.h"
+#include "tests/layout/ShippedProducts.h"
+#include "tests/support/TestPlug.h"
+
+namespace {
+
+constexpr const char* kKey = "Software\\Brenvolta\\Tolvenar";
+constexpr const char* kValue = "InstallDir";
+
+void PointRegistryAtTheBuild() {
+#ifndef _WIN32
+    platform::SetNativeRegistryString(platform::RegistryRoot::LocalMachine, kKey, kValue, TOLVENAR_INSTALL_DIR);
+#endif
+}
+
+// Every fn attribute of the document.
+void CollectBitmapNames(const TiXmlElement* element, std::set<std::string>* names) {
+    for (; element; element = element->NextSiblingElement()) {
+        if (const char* fn = element->Attribute("fn")) names->insert(fn);
+        CollectBitmapNames(element->FirstChildElement(), names);
+    }
+}
+
+class ShippedLayouts : public ::testing::TestWithParam<ShippedProduct> {
+protected:
+    void SetUp() override {
+        IGraphicsRaster::FreeOwnedBitmaps();
+        PointRegistryAtTheBuild();
+    }
+    void TearDown() override { IGraphicsRaster::FreeOwnedBitmaps(); }
+};
+
+TEST_P(ShippedLayouts, LoadThroughTheRegistryAndBuildTheWholeEditor) {
+    const ShippedProduct& product = GetParam();
+    auto* resources = new IFxResources(kKey, kValue, product.layout);
+    IFxXML* layout = resources->LayoutDocument();
+    ASSERT_NE(layout, nullptr);
+    ASSERT_TRUE(layout->IsLoaded())
+        << layout->LoadError()
+        << "\n(under Wine the layout_registry_setup test writes InstallDir into the prefix's 32-bit registry view; "
+           "run this test through ctest)";
+    ASSERT_EQ(layout->ParameterCount(), int32_t(product.parameters.size()));
+    EXPECT_EQ(layout->Width(), product.width);
+    EXPECT_EQ(layout->Height(), product.height);
+
+    TestPlug plug(layout->ParameterCount(), resources);  // owns the resources
+    IGraphics* graphics = CreatePlugGraphics(&plug, layout->Width(), layout->Height());
+    ASSERT_NE(graphics, nullptr);
+    plug.BindGraphics(graphics);
+    ASSERT_NO_THROW(graphics->SetBackground(layout->BackgroundId(), layout->BackgroundName(), -1, 1, false));
+    ASSERT_NO_THROW(IFxXML::DefineParameters(layout, &plug));
+    ASSERT_NO_THROW(IFxXML::BuildControls(layout, &plug, graphics));
+
+    // Every parameter as the product's signal path reads it.
+    for (size_t i = 0; i < product.parameters.size(); ++i) {
+        const ShippedParameter& expected = product.parameters[i];
+        const IFxParameter* param = plug.ParamAt(int32_t(i));
+        SCOPED_TRACE(std::string(product.layout) + " parameter " + std::to_string(i) + " " + expected.name);
+        EXPECT_STREQ(param->Name(), expected.name);
+        EXPECT_STREQ(param->Label(), expected.units);
+        EXPECT_EQ(param->GetType(), expected.type);
+        EXPECT_DOUBLE_EQ(param->Min(), expected.min);
+        EXPECT_DOUBLE_EQ(param->Max(), expected.max);
+        EXPECT_DOUBLE_EQ(param->Default(), expected.def);
+        EXPECT_DOUBLE_EQ(param->Value(), expected.def);
+        EXPECT_EQ(param->GetShape(), expected.shape);
+        EXPECT_EQ(param->UsesCurve(), expected.curve);
+        EXPECT_TRUE(param->IsAutomatable());
+        char text[64];
+        param->FormatValue(param->Default(), text, sizeof text);
+        EXPECT_STREQ(text, expected.defaultText);
+        // The ends of the travel are the ends of the range.
+        EXPECT_NEAR(param->ValueFromNormalized(0.0), expected.min, 1e-9 * std::fabs(expected.min) + 1e-12);
+        EXPECT_NEAR(param->ValueFromNormalized(1.0), expected.max, 1e-9 * std::fabs(expected.max) + 1e-12);
+        if (expected.type != IFxParameter::kTypeBool) {
+            EXPECT_NEAR(param->AsNormalized(param->ValueFromNormalized(0.37)), 0.37, 1e-6);
+        }
+    }
+
+    // Every bitmap the file names loads from the resource folder, and so does the meter strip.
+    std::set<std::string> names;
+    CollectBitmapNames(layout->Root(), &names);
+    EXPECT_GT(names.size(), 3u);
+    for (const std::string& name : names) {
+        EXPECT_NO_THROW(graphics->LoadStrip(BitmapIdForName(name.c_str()), name.c_str(), 1, false, true)) << name;
+    }
+    const IBitmapStrip meter = graphics->LoadStrip(product.meters[0].index, "vu.png", 61, false, false);
+    EXPECT_EQ(meter.height % 61, 0);
+    EXPECT_GT(meter.height / 61, 0);
+
+    // The meters go where the product puts them, inside the editor.
+    for (const ShippedMeter& m : product.meters) {
+        EXPECT_LE(m.x + meter.width, layout->Width());
+        EXPECT_LE(m.y + meter.height / 61, layout->Height());
+    }
+    // Every control lies inside the editor and is bound to a parameter, a
+    // meter or the index the compressor hides.
+    ASSERT_GT(graphics->NumControls(), int32_t(product.parameters.size()));
+    for (int32_t i = 0; i < graphics->NumControls(); ++i) {
+        const IControl* control = graphics->ControlAt(i);
+        const IArea& area = control->Area();
+        EXPECT_GE(area.left, 0) << i;
+        EXPECT_GE(area.top, 0) << i;
+        EXPECT_LE(area.right, layout->Width()) << i;
+        EXPECT_LE(area.bottom, layout->Height()) << i;
+        const int32_t index = control->Bindings().ResolveParamIndex(0);
+        EXPECT_TRUE(index == -1 || index < plug.NumParams() || index == product.extraIndex) << i << " " << index;
+    }
+}
+
+TEST_P(ShippedLayouts, ParametersBehaveAsTheSignalPathExpects) {
+    const ShippedProduct& product = GetParam();
+    auto* resources = new IFxResources(kKey, kValue, product.layout);
+    ASSERT_TRUE(resources->LayoutDocument()->IsLoaded()) << resources->LayoutDocument()->LoadError();
+    TestPlug plug(resources->LayoutDocument()->ParameterCount(), resources);
+    IFxXML::DefineParameters(resources->LayoutDocument(), &plug);
+    for (const ShippedCheck& check : product.checks) {
+        IFxParameter* param = plug.ParamAt(check.index);
+        param->SetFromNormalized(check.position);
+        char text[64];
+        param->FormatCurrentValue(text, sizeof text);
+        std::string shown = text;
+        const char* unit = param->UnitLabelForValue();
+        if (*unit) shown += std::string(" ") + unit;
+        EXPECT_EQ(shown, check.shown) << product.layout << " parameter " << check.index << " at " << check.position;
+        // Within rounding of the law's logarithms and powers.
+        const double slack = 1e-12 * std::max(std::fabs(check.low), std::fabs(check.high));
+        EXPECT_GE(param->Value(), check.low - slack) << check.index;
+        EXPECT_LE(param->Value(), check.high + slack) << check.index;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothProducts, ShippedLayouts, ::testing::ValuesIn(ShippedProducts()),
+                         [](const ::testing::TestParamInfo<ShippedProduct>& info) {
+                             return std::string(info.param.testName);
+                         });
+
+}  // namespace
