@@ -115,8 +115,10 @@ bool IFxBase::RecallPreset(int32_t index) {
         ok = UnserializeParams(&preset->chunk, 0) > 0;
     } else {
         // An empty slot takes the current values under a fresh user name.
+        // A slot that a bank marked empty may still hold its old values.
         preset->initialised = true;
         NextUserPresetName(preset->name, int32_t(sizeof preset->name));
+        preset->chunk.Clear();
         ok = SaveParams(&preset->chunk);
     }
     if (ok) {
@@ -157,20 +159,23 @@ int32_t IFxBase::LoadPresetBank(const IStateChunk* chunk, int32_t position) {
     ITextBuffer name;
     for (int32_t i = 0; i < presets_.Count() && position >= 0; ++i) {
         IPresetEntry* preset = presets_.Get(i);
-        // A bank that ends early leaves this preset and the following ones as they are.
+        // A bank that ends early leaves this preset and the following ones as
+        // they are; values that end early are not loaded into the parameters.
         name.Set("", 0);
         uint8_t flag = 0;
         position = chunk->ReadString(position, &name);
         position = chunk->ReadBytes(position, &flag, 1);
+        const bool valuesFollow = flag != 0;
+        if (valuesFollow && position >= 0 && int64_t(position) + 8 * int64_t(NumParams()) > chunk->Used())
+            position = -1;
         if (position < 0) break;
-        CopyPresetName(preset, name.Get());
-        preset->initialised = flag != 0;
-        if (!preset->initialised) continue;
-        position = UnserializeParams(chunk, position);
-        if (position > 0) {
+        if (valuesFollow) {
+            position = UnserializeParams(chunk, position);
             preset->chunk.Clear();
             SaveParams(&preset->chunk);
         }
+        CopyPresetName(preset, name.Get());
+        preset->initialised = valuesFollow;
     }
     RecallPreset(currentPreset_);
     return position;

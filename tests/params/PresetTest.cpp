@@ -121,6 +121,24 @@ TEST(Presets, RecallingAnEmptySlotCapturesTheCurrentValuesUnderAUserName) {
     EXPECT_EQ(1, plug.CurrentPresetIndex());
 }
 
+TEST(Presets, AnEmptySlotThatHeldValuesCapturesOnlyTheCurrentOnes) {
+    PresetPlug plug;
+    plug.AddPreset("Warm", {2.5, -3});
+    // A bank marks the preset empty; its old values are still in its chunk.
+    IStateChunk bank;
+    ASSERT_GE(bank.AppendString("Slot"), 0);
+    const uint8_t off = 0;
+    ASSERT_TRUE(bank.AppendBytes(&off, 1));
+    plug.SetValues(6.0, 2);
+    EXPECT_EQ(bank.Used(), plug.LoadPresetBank(&bank, 0));
+    // Loading recalled the empty current slot: it holds the current values alone.
+    EXPECT_STREQ("user preset 1", plug.PresetNameAt(0));
+    EXPECT_EQ((std::vector<double>{6.0, 2}), ChunkValues(plug.Preset(0)->chunk));
+    plug.SetValues(0.5, 1);
+    EXPECT_TRUE(plug.RecallPreset(0));
+    EXPECT_EQ((std::vector<double>{6.0, 2}), plug.Values());
+}
+
 TEST(Presets, CaptureStoresTheCurrentValuesAndAName) {
     PresetPlug plug;
     IPresetEntry* preset = plug.AddPreset("Warm", {2.5, -3});
@@ -206,6 +224,35 @@ TEST(Presets, ShortBankFailsAndLeavesTheUnreadPresets) {
     PresetPlug target;
     target.AddPreset("first");
     EXPECT_EQ(-1, target.LoadPresetBank(nullptr, 0));
+}
+
+TEST(Presets, BankEndingInsideAPresetsValuesLeavesThatPresetAsItWas) {
+    PresetPlug source;
+    source.AddPreset("Warm", {2.5, -3});
+    IStateChunk bank;
+    ASSERT_TRUE(source.SavePresetBank(&bank));
+    const int32_t valuesStart = 4 + 4 + 1;  // "Warm" as a string, then the flag
+
+    for (int32_t cut : {valuesStart, valuesStart + 8, bank.Used() - 1}) {
+        IStateChunk shortBank;
+        ASSERT_TRUE(shortBank.AppendBytes(bank.Data(), cut));
+        PresetPlug target;
+        target.AddPreset("first", {1, 1});
+        EXPECT_EQ(-1, target.LoadPresetBank(&shortBank, 0)) << cut;
+        EXPECT_STREQ("first", target.PresetNameAt(0)) << cut;
+        EXPECT_EQ((std::vector<double>{1, 1}), ChunkValues(target.Preset(0)->chunk)) << cut;
+        EXPECT_EQ((std::vector<double>{1, 1}), target.Values()) << cut;
+
+        PresetPlug empty;
+        empty.SetValues(4, 2);
+        empty.AddPreset("slot");
+        empty.AddPreset("other", {3, 3});
+        EXPECT_EQ(-1, empty.LoadPresetBank(&shortBank, 0)) << cut;
+        // Still not initialised: the final recall of the current preset takes
+        // the current values under a user name, not a half-read preset.
+        EXPECT_EQ((std::vector<double>{4, 2}), ChunkValues(empty.Preset(0)->chunk)) << cut;
+        EXPECT_STREQ("user preset 1", empty.PresetNameAt(0)) << cut;
+    }
 }
 
 }  // namespace
