@@ -2,7 +2,32 @@
 # builds (in .deps/<triple>) for the Windows targets.
 
 find_package(ZLIB REQUIRED)
-find_package(PNG REQUIRED)
+
+# The fuzz build compiles libpng from the Debian source package that the setup
+# script fetched, instrumented like our own code, so the fuzzer's feedback
+# reaches into the decoder; without that source it takes the system library.
+set(tolvenar_png_source "")
+if(TOLVENAR_FUZZ AND EXISTS ${PROJECT_SOURCE_DIR}/.deps/src/libpng1.6/.fetched)
+    file(STRINGS ${PROJECT_SOURCE_DIR}/.deps/src/libpng1.6/.fetched png_dir LIMIT_COUNT 1)
+    set(tolvenar_png_source ${PROJECT_SOURCE_DIR}/.deps/src/libpng1.6/${png_dir})
+endif()
+if(tolvenar_png_source)
+    message(STATUS "libpng: instrumented, from ${tolvenar_png_source}")
+    configure_file(${tolvenar_png_source}/scripts/pnglibconf.h.prebuilt
+        ${CMAKE_BINARY_DIR}/libpng/pnglibconf.h COPYONLY)
+    set(png_files png pngerror pngget pngmem pngpread pngread pngrio pngrtran pngrutil
+        pngset pngtrans pngwio pngwrite pngwtran pngwutil)
+    list(TRANSFORM png_files PREPEND ${tolvenar_png_source}/)
+    list(TRANSFORM png_files APPEND .c)
+    add_library(tolvenar_libpng STATIC ${png_files})
+    target_include_directories(tolvenar_libpng PUBLIC ${CMAKE_BINARY_DIR}/libpng ${tolvenar_png_source})
+    target_link_libraries(tolvenar_libpng PUBLIC ZLIB::ZLIB)
+    # Address checks only: undefined-behaviour reports inside libpng are not ours to fix.
+    target_compile_options(tolvenar_libpng PRIVATE -w -fsanitize=fuzzer-no-link,address)
+    add_library(PNG::PNG ALIAS tolvenar_libpng)
+else()
+    find_package(PNG REQUIRED)
+endif()
 
 find_path(TINYXML_INCLUDE_DIR tinyxml.h REQUIRED)
 find_library(TINYXML_LIBRARY NAMES tinyxml REQUIRED)

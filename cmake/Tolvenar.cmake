@@ -5,7 +5,7 @@ target_compile_options(tolvenar_options INTERFACE
     -Wall -Wextra -Wno-unused-parameter
     # GCC 12 reports reads through list elements that may be null as overreads
     # of a zero-sized region even where the index was checked.
-    -Wno-stringop-overread
+    $<$<CXX_COMPILER_ID:GNU>:-Wno-stringop-overread>
     $<$<BOOL:${TOLVENAR_WERROR}>:-Werror>)
 target_include_directories(tolvenar_options INTERFACE ${PROJECT_SOURCE_DIR})
 
@@ -20,10 +20,14 @@ if(WIN32)
     endif()
 endif()
 
-if(TOLVENAR_SANITIZE)
+if(TOLVENAR_SANITIZE OR TOLVENAR_FUZZ)
     target_compile_options(tolvenar_options INTERFACE
         -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all)
     target_link_options(tolvenar_options INTERFACE -fsanitize=address,undefined)
+endif()
+if(TOLVENAR_FUZZ)
+    # libFuzzer's coverage feedback in everything a fuzz target links.
+    target_compile_options(tolvenar_options INTERFACE -fsanitize=fuzzer-no-link)
 endif()
 
 # tolvenar_library(name SOURCES ... LIBS ...)
@@ -36,6 +40,9 @@ endfunction()
 # tolvenar_test(name SOURCES ... LIBS ...): one gtest program, one ctest entry.
 # The cross builds run it under Wine through CMAKE_CROSSCOMPILING_EMULATOR.
 function(tolvenar_test name)
+    if(TOLVENAR_FUZZ)
+        return()  # the fuzz build holds the fuzz targets only
+    endif()
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE tolvenar_options ${ARG_LIBS} tolvenar_gtest_main)
@@ -66,4 +73,60 @@ endfunction()
 # The Windows path (drive Z: under Wine) of a file of the build machine.
 function(tolvenar_wine_path out path)
     set(${out} "Z:${path}" PARENT_SCOPE)
+endfunction()
+
+# tolvenar_fuzz_target(name SOURCES ... LIBS ... [SEEDS path ...] [RUNS n])
+# One fuzz program, fuzz_<name>, whose sources define LLVMFuzzerTestOneInput.
+# Its seeds are the files in tests/fuzz/corpus/<name>/ (when present) and
+# those that SEEDS names: files, folders (every file in them) or patterns
+# such as ${PROJECT_SOURCE_DIR}/resources/*.xml.
+# - fuzz build (preset fuzz, clang): linked with libFuzzer; the test
+#   fuzz_<name> runs RUNS inputs (default 20000) from the seeds, and
+#   scripts/fuzz.sh runs it for as long as asked.
+# - native builds: linked with a small main; the test fuzz_<name>_seeds runs
+#   every seed once, so an input that once failed and was added to the seeds
+#   is checked in every native build.
+# - cross builds: nothing.
+function(tolvenar_fuzz_target name)
+    cmake_parse_arguments(ARG "" "RUNS" "SOURCES;LIBS;SEEDS" ${ARGN})
+    if(CMAKE_CROSSCOMPILING)
+        return()
+    endif()
+    if(NOT ARG_RUNS)
+        set(ARG_RUNS 20000)
+    endif()
+    set(target fuzz_${name})
+    set(work ${CMAKE_BINARY_DIR}/fuzz/${name})
+
+    set(patterns ${PROJECT_SOURCE_DIR}/tests/fuzz/corpus/${name}/*)
+    foreach(seed ${ARG_SEEDS})
+        if(IS_DIRECTORY ${seed})
+            list(APPEND patterns ${seed}/*)
+        else()
+            list(APPEND patterns ${seed})
+        endif()
+    endforeach()
+    file(GLOB seeds LIST_DIRECTORIES false CONFIGURE_DEPENDS ${patterns})
+    if(NOT seeds)
+        message(FATAL_ERROR "fuzz target ${name} has no seeds")
+    endif()
+    file(REMOVE_RECURSE ${work}/seeds)
+    foreach(seed ${seeds})
+        get_filename_component(file ${seed} NAME)
+        configure_file(${seed} ${work}/seeds/${file} COPYONLY)
+    endforeach()
+
+    add_executable(${target} ${ARG_SOURCES})
+    target_link_libraries(${target} PRIVATE tolvenar_options ${ARG_LIBS})
+    if(TOLVENAR_FUZZ)
+        target_link_options(${target} PRIVATE -fsanitize=fuzzer)
+        add_dependencies(tolvenar_fuzz_targets ${target})
+        add_test(NAME ${target}
+            COMMAND ${PROJECT_SOURCE_DIR}/scripts/fuzz-run $<TARGET_FILE:${target}> ${work} ${ARG_RUNS})
+        set_tests_properties(${target} PROPERTIES LABELS fuzz)
+    else()
+        target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests/fuzz/FuzzSeedMain.cpp)
+        add_test(NAME ${target}_seeds COMMAND ${target} ${work}/seeds)
+        set_tests_properties(${target}_seeds PROPERTIES TIMEOUT 600)
+    endif()
 endfunction()

@@ -45,7 +45,9 @@ const char* CurrentTimeStamp();
 
 // Diagnostic trace line (function, source line, printf-style text). Produces
 // no output in any build; the calls mark the entry points worth tracing.
-#if defined(__GNUC__)
+#if defined(__clang__)
+__attribute__((format(printf, 3, 4)))
+#elif defined(__GNUC__)
 __attribute__((format(gnu_printf, 3, 4)))
 #endif
 inline void IFxTrace(const char* function, int line, const char* format, ...) {}

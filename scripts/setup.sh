@@ -34,6 +34,7 @@ packages=(
     libfreetype-dev fonts-dejavu-core
     g++-mingw-w64-i686 g++-mingw-w64-x86-64 libz-mingw-w64-dev
     wine wine64 wine32:i386 xvfb xauth
+    clang-14 libclang-rt-14-dev
 )
 
 install_packages() {
