@@ -40,9 +40,6 @@ endfunction()
 # tolvenar_test(name SOURCES ... LIBS ...): one gtest program, one ctest entry.
 # The cross builds run it under Wine through CMAKE_CROSSCOMPILING_EMULATOR.
 function(tolvenar_test name)
-    if(TOLVENAR_FUZZ)
-        return()  # the fuzz build holds the fuzz targets only
-    endif()
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE tolvenar_options ${ARG_LIBS} tolvenar_gtest_main)
