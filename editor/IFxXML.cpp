@@ -89,7 +89,20 @@ void IFxXML::Load(const char* path) {
         return;
     }
     std::string text;
-    if (!ReadFile(path_.c_str(), &text)) return;
+    if (ReadFile(path_.c_str(), &text)) Parse(text);
+}
+
+IFxXML* IFxXML::FromText(const std::string& text, const std::string& name) {
+    IFxXML* document = new IFxXML();
+    document->path_ = name;
+    if (text.size() > size_t(kMaxFileBytes))
+        document->loadError_ = "layout file " + name + "  is too large";
+    else
+        document->Parse(text);
+    return document;
+}
+
+void IFxXML::Parse(const std::string& text) {
     // The parser recurses once per level: refuse deep nesting before parsing.
     if (LayoutNestingDepth(text, kMaxDepth) > kMaxDepth) {
         loadError_ = "layout file " + path_ + "  nests elements too deeply";

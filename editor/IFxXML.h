@@ -71,6 +71,9 @@ public:
 
     // A document that was never loaded and reports failure when used.
     static IFxXML* Unloadable(const std::string& failure);
+    // A document parsed from text, as if read from a file named name (for
+    // tests and tools; the plug-in always reads files).
+    static IFxXML* FromText(const std::string& text, const std::string& name);
 
     // --- Read access ---
     const std::string& Path() const { return path_; }
@@ -158,6 +161,7 @@ private:
     IFxXML();
     void Load(const char* path);
     bool ReadFile(const char* path, std::string* text);
+    void Parse(const std::string& text);
     void ReadRoot();
 
     ElementList parameters_{"parameter"};
