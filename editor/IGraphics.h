@@ -22,16 +22,7 @@
 #include "editor/IControl.h"
 #include "editor/IGraphicsTypes.h"
 
-#ifdef _WIN32
-#include <windows.h>
-#else
-struct HWND__;
-struct HDC__;
-struct HINSTANCE__;
-using HWND = HWND__*;
-using HDC = HDC__*;
-using HINSTANCE = HINSTANCE__*;
-#endif
+#include "editor/IWindowTypes.h"
 
 class IFxBase;
 class IFxParameter;

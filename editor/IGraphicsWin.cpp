@@ -1,20 +1,32 @@
+// The parts of the editor object that are the same in every build: creation,
+// the module handle, value entry rules, tooltips, message boxes and the image
+// readers. The Win32 windowing lives in editor/win32/, its windowless
+// stand-in in editor/native/.
 #include "editor/IGraphicsWin.h"
 
+#include <cstdlib>
 #include <string>
 
 #include "core/IFxBase.h"
+#include "core/IFxParameter.h"
 #include "core/IFxResources.h"
 #include "core/ITextBuffer.h"
+#include "editor/IEditorRules.h"
+#include "editor/PopupMenu.h"
 #include "pixa/pixa.h"
 #include "platform/Platform.h"
 
 namespace {
 
 HINSTANCE g_editorModuleInstance = nullptr;
+bool g_editorModuleRecorded = false;
 
 }  // namespace
 
-void SetEditorModuleInstance(HINSTANCE instance) { g_editorModuleInstance = instance; }
+void SetEditorModuleInstance(HINSTANCE instance) {
+    g_editorModuleInstance = instance;
+    g_editorModuleRecorded = instance != nullptr;
+}
 
 HINSTANCE EditorModuleInstance() {
 #ifdef _WIN32
@@ -23,63 +35,114 @@ HINSTANCE EditorModuleInstance() {
     return g_editorModuleInstance;
 }
 
+bool EditorModuleInstanceRecorded() { return g_editorModuleRecorded; }
+
 IGraphics* CreatePlugGraphics(IFxBase* plug, int32_t width, int32_t height) {
     IGraphicsWin* graphics = new IGraphicsWin(plug, width, height);
     graphics->SetModuleInstance(EditorModuleInstance());
+    graphics->SetTakeFocusOnPress(EditorModuleInstanceRecorded());
     graphics->CreateTimerWindow();
     return graphics;
 }
 
-IGraphicsWin::IGraphicsWin(IFxBase* plug, int32_t width, int32_t height) : IGraphicsRaster(plug, width, height) {}
-
-IGraphicsWin::~IGraphicsWin() = default;
-
-bool IGraphicsWin::BlitToDevice(HDC, const IArea*) { return true; }
-bool IGraphicsWin::PresentArea(const IArea*) { return true; }
-bool IGraphicsWin::RenderText(ITextStyle*, const char*, const IArea*) { return false; }
-int32_t IGraphicsWin::TextWidth(ITextStyle*, const char*) { return 0; }
-
-void IGraphicsWin::ResizeEditor(int32_t width, int32_t height) {
-    IGraphics::ResizeEditor(width, height);
-    ResizeBackBuffer(width, height);
+IGraphicsWin::IGraphicsWin(IFxBase* plug, int32_t width, int32_t height) : IGraphicsRaster(plug, width, height) {
+    MakeMessageClassName();
 }
 
-void IGraphicsWin::RequestValueEntry(IControl*, IFxParameter*) {}
-void IGraphicsWin::RegisterTooltip(IControl*, const ITextBuffer*) {}
-
-void IGraphicsWin::HostExecutableFolder(ITextBuffer* out) {
-    if (out) out->Set("");
+IGraphicsWin::~IGraphicsWin() {
+    CloseEverythingWindowed();
+    // The owner normally destroys the message window first; one left behind
+    // would call into a deleted object at its next tick.
+    DestroyMessageWindow();
+    delete[] customColours_;
+    customColours_ = nullptr;
 }
 
-void IGraphicsWin::ModuleFolder(ITextBuffer* out) {
-    if (out) out->Set("");
+bool IGraphicsWin::HasWindow() { return window_ != nullptr; }
+HWND IGraphicsWin::WindowHandle() { return window_; }
+
+void IGraphicsWin::DestroyTimerWindow() {
+    IGraphics::DestroyTimerWindow();
+    DestroyMessageWindow();
 }
 
-bool IGraphicsWin::ChooseFile(ITextBuffer*, ITextBuffer*, int32_t, const char*, const char*) { return false; }
-void IGraphicsWin::ChooseSaveFile(ITextBuffer*, ITextBuffer*, int32_t, const char*, const char*) {}
-bool IGraphicsWin::ChooseColour(IARGB*, const char*) { return false; }
-bool IGraphicsWin::LaunchURL(const char*, const char*, const char*, const char*) { return false; }
-HWND IGraphicsWin::AttachToParent(HWND) { return nullptr; }
-void IGraphicsWin::DetachFromParent() {}
-HWND IGraphicsWin::WindowHandle() { return nullptr; }
-void IGraphicsWin::HideCursorSaving() {}
-void IGraphicsWin::RestoreCursor() {}
-PopupMenu* IGraphicsWin::NewPopupMenu() { return nullptr; }
+// --- Value entry ---
+
+void IGraphicsWin::RequestValueEntry(IControl* control, IFxParameter* param) {
+    if (control == nullptr || TextEntryOpen()) return;
+    if (param != nullptr && param->NumValueTexts() > 0) {
+        OpenValueMenu(control, param);
+        return;
+    }
+    OpenTextEntry(control, param);
+}
+
+void IGraphicsWin::OpenValueMenu(IControl* control, IFxParameter* param) {
+    if (control == nullptr || param == nullptr) return;
+    PopupMenu* menu = NewPopupMenu();
+    if (menu == nullptr) return;
+    // Item i shows the display text of value i; values without one give blank
+    // items, so item numbers always match values.
+    const int32_t count = param->NumValueTexts();
+    for (int32_t i = 0; i < count; ++i) {
+        const ITextBuffer text(param->ValueTextFor(double(i)));
+        menu->AddItem(&text, false);
+    }
+    const int32_t chosen = menu->Track(WindowHandle());
+    delete menu;
+    if (chosen > 0) control->TakeValueFromUser(param->AsNormalized(double(chosen - 1)), 0);
+}
+
+void IGraphicsWin::DeliverEntry(IControl* control, IFxParameter* param, int32_t mode, const char* text) {
+    if (control == nullptr) return;
+    if (mode == kDeliverValue && param != nullptr) {
+        double value = 0.0;
+        // Text that means no value of the parameter changes nothing.
+        if (EntryValueForText(*param, text, &value)) control->TakeValueFromUser(param->AsNormalized(value), 0);
+    } else if (mode == kDeliverText) {
+        const ITextBuffer typed(text);
+        control->TakeTextFromUser(&typed, 0);
+    }
+    control->SetRedrawPending();
+}
+
+// --- Tooltips ---
+
+void IGraphicsWin::RegisterTooltip(IControl* control, const ITextBuffer* text) {
+    if (control == nullptr) return;
+    AddTool(text, control->Area(), control->Bindings().ResolveParamIndex(0));
+}
+
+// --- Messages ---
 
 int32_t IGraphicsWin::ShowMessage(const ITextBuffer* caption, const ITextBuffer* text, ITextBuffer*, int32_t type) {
-    return platform::ShowMessageBox(caption ? caption->Get() : "", text ? text->Get() : "", uint32_t(type));
+    return platform::ShowMessageBox(caption ? caption->Get() : "", text ? text->Get() : "", uint32_t(type),
+                                    HostTopWindow());
 }
 
-PIXA_IBitmap* IGraphicsWin::ReadPNG(int32_t, const char* name) {
-    IFxResources* resources = plug_ ? plug_->Resources() : nullptr;
-    if (resources == nullptr || name == nullptr) return nullptr;
+// --- Image readers ---
+
+namespace {
+
+// The resource folder, a backslash and the name; empty without a folder.
+std::string ResourcePath(IFxBase* plug, const char* name) {
+    IFxResources* resources = plug ? plug->Resources() : nullptr;
+    if (resources == nullptr || name == nullptr) return std::string();
     char folder[260] = {0};
     resources->ResourceFolder(folder);
     folder[sizeof(folder) - 1] = 0;
-    if (folder[0] == 0) return nullptr;
-    const std::string path = std::string(folder) + "\\" + name;
-    return PIXA_LoadPNG(path.c_str());
+    if (folder[0] == 0) return std::string();
+    return std::string(folder) + "\\" + name;
 }
 
-PIXA_IBitmap* IGraphicsWin::ReadIconFile(int32_t, int32_t, const char*) { return nullptr; }
-PIXA_IBitmap* IGraphicsWin::ReadModuleIcon(int32_t, int32_t, const char*) { return nullptr; }
+}  // namespace
+
+PIXA_IBitmap* IGraphicsWin::ReadPNG(int32_t, const char* name) {
+    const std::string path = ResourcePath(plug_, name);
+    return path.empty() ? nullptr : PIXA_LoadPNG(path.c_str());
+}
+
+PIXA_IBitmap* IGraphicsWin::ReadIconFile(int32_t, int32_t size, const char* name) {
+    const std::string path = ResourcePath(plug_, name);
+    return path.empty() ? nullptr : PIXA_LoadIcon(path.c_str(), size);
+}

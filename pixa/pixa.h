@@ -8,14 +8,15 @@
 //   nearest or bilinear sampling, rotated with bilinear filtering), copy,
 //   masked clear, pixel read and write, lines (optionally antialiased), arcs,
 //   circles, filled rectangles, quadratic and cubic Bezier curves, a hue /
-//   saturation / value shift, and PNG loading through libpng.
+//   saturation / value shift, PNG loading through libpng, and icon
+//   reading (icon files and single icon images).
 //
 // WHAT IT DOES NOT
 //   No text (the editor draws text with GDI on the system bitmap's device
 //   context), no paths wider than one pixel, no filled shapes other than
-//   rectangles, no colour management, no premultiplied pixels, no icon files.
+//   rectangles, no colour management, no premultiplied pixels.
 //   It keeps no state between calls and allocates only in the bitmap
-//   constructors, Resize, PIXA_Copy and the PNG loader.
+//   constructors, Resize, PIXA_Copy and the PNG and icon loaders.
 //
 // HOW TO USE IT
 //   PIXA_MemBitmap* image = PIXA_LoadPNG("knob.png");          // null on failure
@@ -51,4 +52,5 @@
 
 #include "pixa/PixaBitmap.h"
 #include "pixa/PixaDraw.h"
+#include "pixa/PixaIcon.h"
 #include "pixa/PixaPng.h"

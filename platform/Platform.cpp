@@ -4,6 +4,8 @@
 
 #ifdef _WIN32
 #include <windows.h>
+
+#include "platform/Modal.h"
 #else
 #include <cctype>
 #include <map>
@@ -15,25 +17,25 @@ namespace platform {
 
 namespace {
 
-#ifdef _WIN32
-int32_t SystemMessageBox(const char* caption, const char* text, uint32_t type) {
-    return MessageBoxA(nullptr, text ? text : "", caption ? caption : "", type);
-}
-#else
-int32_t SystemMessageBox(const char*, const char*, uint32_t) { return 0; }
-#endif
-
-MessageBoxHook gMessageBoxHook = SystemMessageBox;
+MessageBoxHook gMessageBoxHook = nullptr;
 
 }  // namespace
 
-int32_t ShowMessageBox(const char* caption, const char* text, uint32_t type) {
-    return gMessageBoxHook(caption, text, type);
+int32_t ShowMessageBox(const char* caption, const char* text, uint32_t type, void* owner) {
+    if (caption == nullptr) caption = "";
+    if (text == nullptr) text = "";
+    if (gMessageBoxHook) return gMessageBoxHook(caption, text, type);
+#ifdef _WIN32
+    return CurrentModalCalls().messageBox(static_cast<HWND>(owner), text, caption, type);
+#else
+    (void)owner;
+    return 0;
+#endif
 }
 
 MessageBoxHook SetMessageBoxHook(MessageBoxHook hook) {
     MessageBoxHook previous = gMessageBoxHook;
-    gMessageBoxHook = hook ? hook : SystemMessageBox;
+    gMessageBoxHook = hook;
     return previous;
 }
 

@@ -41,11 +41,14 @@ void* ModuleEntry(ModuleHandle module, const char* name);
 void UnloadModule(ModuleHandle module);
 
 // Message boxes go through one replaceable hook so that tests never wait on a
-// person. The default shows a Win32 message box (natively: writes nothing and
-// answers 0). type is the Win32 MB_* word; the result the Win32 ID* answer.
+// person. Without a hook, Windows shows the box through the modal calls of
+// platform/Modal.h, owned by owner (an HWND, null for none); natively nothing
+// is shown and the answer is 0. type is the Win32 MB_* word; the result the
+// Win32 ID* answer.
 using MessageBoxHook = int32_t (*)(const char* caption, const char* text, uint32_t type);
-int32_t ShowMessageBox(const char* caption, const char* text, uint32_t type);
-// Installs a hook (null restores the default) and returns the previous one.
+int32_t ShowMessageBox(const char* caption, const char* text, uint32_t type, void* owner = nullptr);
+// Installs a hook (null removes it) and returns the previous one (null when
+// there was none).
 MessageBoxHook SetMessageBoxHook(MessageBoxHook hook);
 
 }  // namespace platform

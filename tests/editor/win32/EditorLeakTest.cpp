@@ -1,0 +1,102 @@
+// A host opens and closes an editor hundreds of times in a session: nothing
+// of what an opening makes (windows, timers, tooltips, the value box, menus,
+// fonts, device contexts) may stay behind.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "core/ITextBuffer.h"
+#include "editor/IGraphicsWin.h"
+#include "editor/ITextStyle.h"
+#include "tests/editor/win32/EditorWindowFixture.h"
+#include "tests/editor/win32/WindowTestSupport.h"
+#include "tests/support/TestThread.h"
+
+namespace {
+
+// The 32-bit build runs emulated here and is slow; it opens the editor 100 times.
+int32_t Cycles() { return TestThread::Unavailable() ? 100 : 1000; }
+
+// Draws a line of text whenever it is painted, as a caption does.
+class CaptionLike : public IControl {
+public:
+    CaptionLike(IFxBase* plug, const IArea& area)
+        : IControl(plug, area, -1, IBlend::kNone, 1.0f), style_(nullptr, "Arial", 14, 1, 1, 0) {}
+    bool Render(IGraphics* graphics) override { return graphics->RenderText(&style_, "-3.5 dB", &Area()); }
+
+private:
+    ITextStyle style_;
+};
+
+std::string Counts(const GuiObjectCount& count) {
+    return "GDI objects " + std::to_string(count.gdi) + ", windows " + std::to_string(count.windows);
+}
+
+TEST_F(EditorWindowTest, OpeningAndClosingTheEditorLeavesNothingBehind) {
+    const std::string problem = GdiCountingProblem();
+    ASSERT_TRUE(problem.empty()) << problem;
+    graphics->AddControl(new CaptionLike(plug.get(), kTextArea));
+    const ITextBuffer tip("Gain");
+    ITextStyle measure(nullptr, "Arial", 14, 0, 0, 0);
+    auto openAndClose = [&] {
+        HWND window = graphics->AttachToParent(host->Handle());
+        ASSERT_NE(window, nullptr);
+        UpdateWindow(window);                                   // a paint, text included
+        graphics->TextWidth(&measure, "-3.5 dB");             // a device context of the window
+        graphics->RegisterTooltip(red, &tip);
+        graphics->RequestValueEntry(gain, plug->ParamAt(0));   // the value box, left open
+        ASSERT_TRUE(graphics->TextEntryOpen());
+        graphics->DetachFromParent();
+    };
+    openAndClose();  // the first opening makes what an editor keeps for its life
+    PumpFor(50);
+    const GuiObjectCount before = CountGuiObjects();
+    for (int32_t i = 0; i < Cycles(); ++i) {
+        openAndClose();
+        if (HasFatalFailure()) return;
+        if (i % 50 == 0) PumpFor(0);
+    }
+    PumpFor(50);
+    const GuiObjectCount after = CountGuiObjects();
+    EXPECT_EQ(after.gdi, before.gdi) << Counts(before) << " before, " << Counts(after) << " after";
+    EXPECT_EQ(after.windows, before.windows) << Counts(before) << " before, " << Counts(after) << " after";
+    EXPECT_EQ(IGraphicsWin::EditorClassUses(), 0);
+}
+
+TEST_F(EditorWindowTest, MakingAndDeletingEditorsLeavesNothingBehind) {
+    const std::string problem = GdiCountingProblem();
+    ASSERT_TRUE(problem.empty()) << problem;
+    std::string lastClass;
+    auto lifetime = [&] {
+        WindowPlug other(4);
+        DefineParameters(&other);
+        IGraphicsWin* editor = MakeEditor(&other);
+        auto* control = new CaptionLike(&other, kTextArea);
+        editor->AddControl(control);
+        ASSERT_NE(editor->AttachToParent(host->Handle()), nullptr);
+        UpdateWindow(editor->WindowHandle());
+        editor->RequestValueEntry(control, other.ParamAt(0));
+        lastClass = editor->MessageWindowClassName();
+        // Left attached with the box open: deleting the editor closes it all.
+        editor->DestroyTimerWindow();
+    };
+    lifetime();
+    PumpFor(50);
+    const GuiObjectCount before = CountGuiObjects();
+    for (int32_t i = 0; i < Cycles() / 10; ++i) {
+        lifetime();
+        if (HasFatalFailure()) return;
+    }
+    PumpFor(50);
+    const GuiObjectCount after = CountGuiObjects();
+    EXPECT_EQ(after.gdi, before.gdi) << Counts(before) << " before, " << Counts(after) << " after";
+    EXPECT_EQ(after.windows, before.windows) << Counts(before) << " before, " << Counts(after) << " after";
+    WNDCLASSA info;
+    EXPECT_FALSE(GetClassInfoA(GetModuleHandleA(nullptr), lastClass.c_str(), &info));
+    EXPECT_EQ(IGraphicsWin::EditorClassUses(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,60 @@
+#pragma once
+// What the editor window tests need of a host: a real top-level window on
+// the display (Xvfb under scripts/wine-run), a message pump with a deadline,
+// the GUI objects the process holds, and the pixels a window shows.
+
+#include <windows.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+// A visible top-level window, as a host makes for an editor, or a child frame
+// inside another window. Null handle when the window system refused it.
+class HostWindow {
+public:
+    explicit HostWindow(int32_t width = 640, int32_t height = 480);
+    HostWindow(HWND parent, int32_t x, int32_t y, int32_t width, int32_t height);
+    ~HostWindow();
+    HostWindow(const HostWindow&) = delete;
+    HostWindow& operator=(const HostWindow&) = delete;
+
+    // A top-level window kept for the whole program: closing a top-level
+    // window costs Wine a two-second wait for the display without a window
+    // manager, so tests share these instead. index 0 and 1 are different
+    // windows; each is moved back to (0, 0) at 640 by 480 when handed out.
+    static HostWindow* Shared(int32_t index);
+
+    HWND Handle() const { return window_; }
+    // Why there is no window: the error code and what it usually means.
+    std::string Failure() const;
+
+private:
+    HWND window_ = nullptr;
+    DWORD error_ = 0;
+};
+
+// Dispatches messages for ms milliseconds (timers included).
+void PumpFor(int32_t ms);
+// Dispatches messages until done() holds or ms milliseconds have passed;
+// whether done() held.
+bool PumpUntil(const std::function<bool()>& done, int32_t ms);
+
+// The GDI objects and windows the process holds now. GDI objects come from
+// GetGuiResources, or, where that is not implemented (Wine), from the shared
+// GDI handle table found in memory. Windows are counted by walking every
+// top-level, child and message-only window of this thread.
+struct GuiObjectCount {
+    int32_t gdi = -1;
+    int32_t windows = -1;
+};
+GuiObjectCount CountGuiObjects();
+// Empty when CountGuiObjects() can count GDI objects here; otherwise why not.
+std::string GdiCountingProblem();
+
+// The pixels a window shows on the screen, rows from the top, 0x00RRGGBB.
+std::vector<uint32_t> WindowPixels(HWND window, int32_t width, int32_t height);
+
+// The cursor's display count: 0 or more while it is shown.
+int32_t CursorDisplayCount();
