@@ -219,7 +219,7 @@ TEST_F(EditorWindowTest, PressDragAndReleaseReachTheControlUnderTheMouse) {
     SendMessageA(window, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(kRedArea.left + 8, kRedArea.top + 9));  // no move
     SendMessageA(window, WM_LBUTTONUP, 0, MAKELPARAM(200, 200));
     EXPECT_NE(GetCapture(), window);
-    EXPECT_EQ(MouseEvents(red), (std::vector<std::string>{"down 15 15", "drag 18 19 3 4", "up 200 200"}));
+    EXPECT_EQ(MouseEvents(red), (std::vector<std::string>{"down 15 15", "press 15 15", "drag 18 19 3 4", "up 200 200", "release 200 200"}));
     EXPECT_TRUE(MouseEvents(blue).empty());
     EXPECT_EQ(plug->events, (std::vector<std::string>{"begin 0", "end 0"}));
 }
@@ -249,8 +249,8 @@ TEST_F(EditorWindowTest, RightPressDoubleClickAndWheel) {
         const LPARAM at = MAKELPARAM(screen.left + kBlueArea.left + 3, screen.top + kBlueArea.top + 3);
         SendMessageA(window, WM_MOUSEWHEEL, MAKEWPARAM(0, WORD(short(w.delta))), at);
     }
-    EXPECT_EQ(MouseEvents(blue), (std::vector<std::string>{"down 101 51", "up 101 51", "double 102 52", "wheel 2",
-                                                      "wheel -1", "wheel 0"}));
+    EXPECT_EQ(MouseEvents(blue), (std::vector<std::string>{"down 101 51", "press 101 51", "up 101 51", "release 101 51", "double 102 52",
+                                                      "wheel 2", "wheel -1", "wheel 0"}));
 }
 
 TEST_F(EditorWindowTest, KeyDownReachesThePlugIn) {
@@ -290,7 +290,7 @@ TEST_F(EditorWindowTest, ClosingInTheMiddleOfADragEndsItAndShowsTheCursor) {
     EXPECT_EQ(CursorDisplayCount(), shown - 1);
     graphics->DetachFromParent();
     EXPECT_EQ(CursorDisplayCount(), shown);
-    EXPECT_EQ(MouseEvents(red), (std::vector<std::string>{"down 15 15", "up 15 15"}));
+    EXPECT_EQ(MouseEvents(red), (std::vector<std::string>{"down 15 15", "press 15 15", "up 15 15", "release 15 15"}));
     EXPECT_EQ(plug->events, (std::vector<std::string>{"begin 0", "end 0"}));
     EXPECT_EQ(graphics->CapturedControl(), -1);
 }
