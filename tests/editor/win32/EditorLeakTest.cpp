@@ -31,6 +31,11 @@ private:
     ITextStyle style_;
 };
 
+// The window system keeps a few device contexts of its own in a cache that it
+// fills when it likes; an object left behind by an opening shows once per
+// opening, hundreds of times over.
+constexpr int32_t kSystemCacheSlack = 4;
+
 std::string Counts(const GuiObjectCount& count) {
     return "GDI objects " + std::to_string(count.gdi) + ", windows " + std::to_string(count.windows);
 }
@@ -61,7 +66,7 @@ TEST_F(EditorWindowTest, OpeningAndClosingTheEditorLeavesNothingBehind) {
     }
     PumpFor(50);
     const GuiObjectCount after = CountGuiObjects();
-    EXPECT_EQ(after.gdi, before.gdi) << Counts(before) << " before, " << Counts(after) << " after";
+    EXPECT_LE(after.gdi, before.gdi + kSystemCacheSlack) << Counts(before) << " before, " << Counts(after) << " after";
     EXPECT_EQ(after.windows, before.windows) << Counts(before) << " before, " << Counts(after) << " after";
     EXPECT_EQ(IGraphicsWin::EditorClassUses(), 0);
 }
@@ -92,7 +97,7 @@ TEST_F(EditorWindowTest, MakingAndDeletingEditorsLeavesNothingBehind) {
     }
     PumpFor(50);
     const GuiObjectCount after = CountGuiObjects();
-    EXPECT_EQ(after.gdi, before.gdi) << Counts(before) << " before, " << Counts(after) << " after";
+    EXPECT_LE(after.gdi, before.gdi + kSystemCacheSlack) << Counts(before) << " before, " << Counts(after) << " after";
     EXPECT_EQ(after.windows, before.windows) << Counts(before) << " before, " << Counts(after) << " after";
     WNDCLASSA info;
     EXPECT_FALSE(GetClassInfoA(GetModuleHandleA(nullptr), lastClass.c_str(), &info));
