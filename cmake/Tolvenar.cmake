@@ -127,3 +127,15 @@ function(tolvenar_fuzz_target name)
         set_tests_properties(${target}_seeds PROPERTIES TIMEOUT 600)
     endif()
 endfunction()
+
+# tolvenar_product(target PRODUCT EQ|COMPRESSOR WRAPPER wrapper-target): one
+# product compiled on one wrapper. The wrapper target is the one place where a
+# build chooses its host format: it puts the folder of its IFxWrapper.h on the
+# include path (tolvenar_vst_wrapper; the RTAS wrapper brings its own). An
+# object library, so that the product's objects, its factory registration
+# among them, go straight into the module or program that links the target.
+function(tolvenar_product name)
+    cmake_parse_arguments(ARG "" "PRODUCT;WRAPPER" "" ${ARGN})
+    add_library(${name} OBJECT ${TOLVENAR_${ARG_PRODUCT}_PRODUCT_SOURCES})
+    target_link_libraries(${name} PUBLIC tolvenar_options ${ARG_WRAPPER} ${TOLVENAR_${ARG_PRODUCT}_PRODUCT_LIBS})
+endfunction()

@@ -10,6 +10,8 @@
 // it with a module-wide lock.
 
 #include <cstdint>
+#include <memory>
+#include <new>
 #include <string>
 
 #include "core/IFxResources.h"
@@ -59,9 +61,19 @@ public:
 
     IFxBase* CreatePlug(intptr_t) override {
         try {
-            IFxResources* resources =
-                new IFxResources(registryKey_.c_str(), registryValueName_.c_str(), layoutFileName_.c_str());
-            return new Product(resources);
+            std::unique_ptr<IFxResources> resources(
+                new IFxResources(registryKey_.c_str(), registryValueName_.c_str(), layoutFileName_.c_str()));
+            // The product's base takes the resources over as it starts, and
+            // frees them itself when the product's construction fails. The
+            // product's memory is taken first, so that running out of it does
+            // not leave the resources with no owner.
+            void* memory = ::operator new(sizeof(Product));
+            try {
+                return new (memory) Product(resources.release());
+            } catch (...) {
+                ::operator delete(memory);
+                throw;
+            }
         } catch (...) {
             return nullptr;
         }

@@ -1,0 +1,162 @@
+#include "tests/products/ProductTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "core/IFxMaker.h"
+#include "platform/Platform.h"
+
+#ifdef _WIN32
+#include <process.h>
+#include <windows.h>
+#else
+#include <unistd.h>
+#endif
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+int ProcessId() {
+#ifdef _WIN32
+    return _getpid();
+#else
+    return int(getpid());
+#endif
+}
+
+// Sets (or with a null value removes) the installation value of key.
+void WriteInstallDir(const std::string& key, const char* folder) {
+#ifdef _WIN32
+    if (folder == nullptr) {
+        RegDeleteKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), KEY_WOW64_32KEY, 0);
+        return;
+    }
+    HKEY opened = nullptr;
+    if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), 0, nullptr, 0, KEY_WRITE | KEY_WOW64_32KEY, nullptr,
+                        &opened, nullptr) != ERROR_SUCCESS) {
+        ADD_FAILURE() << "cannot write the registry key " << key;
+        return;
+    }
+    RegSetValueExA(opened, maker::kRegistryValueName, 0, REG_SZ, reinterpret_cast<const BYTE*>(folder),
+                   DWORD(std::strlen(folder) + 1));
+    RegCloseKey(opened);
+#else
+    platform::SetNativeRegistryString(platform::RegistryRoot::LocalMachine, key.c_str(), maker::kRegistryValueName,
+                                      folder);
+#endif
+}
+
+}  // namespace
+
+std::string BuildInstallFolder() {
+#ifdef _WIN32
+    return std::string("Z:") + TOLVENAR_INSTALL_DIR;
+#else
+    return TOLVENAR_INSTALL_DIR;
+#endif
+}
+
+void PointRegistryAtBuild() {
+#ifndef _WIN32
+    WriteInstallDir(maker::kRegistryKey, TOLVENAR_INSTALL_DIR);
+#endif
+}
+
+TestInstallation::TestInstallation() {
+    std::error_code error;
+    folder_ = (fs::temp_directory_path(error) / ("tolvenar-products-" + std::to_string(ProcessId()))).string();
+    fs::remove_all(folder_, error);
+    fs::create_directories(fs::path(folder_) / "Resources", error);
+    fs::copy(fs::path(BuildInstallFolder()) / "Resources", fs::path(folder_) / "Resources",
+             fs::copy_options::overwrite_existing | fs::copy_options::recursive, error);
+    if (error) {
+        ADD_FAILURE() << "cannot copy the build's resources: " << error.message();
+        return;
+    }
+    key_ = std::string(maker::kRegistryKey) + " Test " + std::to_string(ProcessId());
+    WriteInstallDir(key_, folder_.c_str());
+    ready_ = true;
+}
+
+TestInstallation::~TestInstallation() {
+    if (!key_.empty()) WriteInstallDir(key_, nullptr);
+    std::error_code error;
+    fs::remove_all(folder_, error);
+}
+
+std::string TestInstallation::ResourcePath(const std::string& name) const {
+    return (fs::path(folder_) / "Resources" / name).string();
+}
+
+bool TestInstallation::RemoveResource(const std::string& name) {
+    std::error_code error;
+    return fs::remove(ResourcePath(name), error);
+}
+
+bool TestInstallation::EditResource(const std::string& name, const std::string& from, const std::string& to) {
+    std::string text;
+    {
+        std::ifstream in(ResourcePath(name), std::ios::binary);
+        std::ostringstream read;
+        read << in.rdbuf();
+        text = read.str();
+    }
+    const size_t at = text.find(from);
+    if (at == std::string::npos) return false;
+    text.replace(at, from.size(), to);
+    std::ofstream out(ResourcePath(name), std::ios::binary | std::ios::trunc);
+    out << text;
+    return bool(out);
+}
+
+namespace {
+
+MessageBoxCatcher* gCatcher = nullptr;
+
+int32_t CatchMessage(const char* caption, const char* text, uint32_t type) {
+    if (gCatcher) gCatcher->messages.push_back({caption ? caption : "", text ? text : "", type});
+    return 1;  // IDOK
+}
+
+}  // namespace
+
+MessageBoxCatcher::MessageBoxCatcher() {
+    gCatcher = this;
+    platform::SetMessageBoxHook(CatchMessage);
+}
+
+MessageBoxCatcher::~MessageBoxCatcher() {
+    platform::SetMessageBoxHook(nullptr);
+    gCatcher = nullptr;
+}
+
+std::vector<IControl*> ControlsBoundTo(const IGraphics* graphics, int32_t index) {
+    std::vector<IControl*> found;
+    for (int32_t i = 0; graphics && i < graphics->NumControls(); ++i) {
+        IControl* control = graphics->ControlAt(i);
+        if (control->Bindings().ResolveParamIndex(0) == index) found.push_back(control);
+    }
+    return found;
+}
+
+IControl* ControlFromEnd(const IGraphics* graphics, int32_t offset) {
+    return graphics ? graphics->ControlAt(graphics->NumControls() - 1 - offset) : nullptr;
+}
+
+double ResponseDb(const std::vector<double>& impulseResponse, double frequency, double rate) {
+    double re = 0.0, im = 0.0;
+    const double w = 2.0 * kPi * frequency / rate;
+    for (size_t n = 0; n < impulseResponse.size(); ++n) {
+        re += impulseResponse[n] * std::cos(w * double(n));
+        im -= impulseResponse[n] * std::sin(w * double(n));
+    }
+    return 10.0 * std::log10(re * re + im * im);
+}

@@ -1,0 +1,99 @@
+#pragma once
+// What the product tests share: the products made through their module's
+// registered factory from the build's installation folder, an installation
+// of their own that a test may damage, message boxes caught instead of shown,
+// and the measurements the tests make on what a product plays.
+
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/IFxBase.h"
+#include "core/IFxFactory.h"
+#include "editor/IGraphics.h"
+
+// The build's installation folder (with Resources beneath it) as this
+// program's file functions name it.
+std::string BuildInstallFolder();
+
+// Points the installation registry value at the build's installation folder.
+// Natively the in-memory registry is set; under Wine the test prefix's value
+// was written before the tests ran (the installation_registry fixture).
+void PointRegistryAtBuild();
+
+// A new instance of Product from this module's registered factory; null
+// (and a test failure) when there is no factory or it made nothing.
+template <typename Product>
+std::unique_ptr<Product> CreateRegistered(uint32_t productCode) {
+    PointRegistryAtBuild();
+    IFxFactory* factory = FindPlugFactory(productCode);
+    if (factory == nullptr) return nullptr;
+    IFxBase* plug = factory->CreatePlug(0);
+    Product* product = dynamic_cast<Product*>(plug);
+    if (product == nullptr) delete plug;
+    return std::unique_ptr<Product>(product);
+}
+
+// A copy of the build's installation in a temporary folder, found through a
+// registry key of its own (unique to this process), for tests that damage
+// it. Both go with the object.
+class TestInstallation {
+public:
+    TestInstallation();
+    ~TestInstallation();
+    TestInstallation(const TestInstallation&) = delete;
+    TestInstallation& operator=(const TestInstallation&) = delete;
+
+    const std::string& RegistryKey() const { return key_; }
+    bool Ready() const { return ready_; }
+    // Deletes a file of the resource folder.
+    bool RemoveResource(const std::string& name);
+    // Replaces the first occurrence of from with to in a file of the resource folder.
+    bool EditResource(const std::string& name, const std::string& from, const std::string& to);
+
+private:
+    std::string ResourcePath(const std::string& name) const;
+
+    std::string folder_;
+    std::string key_;
+    bool ready_ = false;
+};
+
+// Catches every message box while it exists.
+class MessageBoxCatcher {
+public:
+    struct Message {
+        std::string caption;
+        std::string text;
+        uint32_t type;
+    };
+    MessageBoxCatcher();
+    ~MessageBoxCatcher();
+    MessageBoxCatcher(const MessageBoxCatcher&) = delete;
+    MessageBoxCatcher& operator=(const MessageBoxCatcher&) = delete;
+
+    std::vector<Message> messages;
+};
+
+// The controls of an editor bound (first binding) to index, in list order.
+std::vector<IControl*> ControlsBoundTo(const IGraphics* graphics, int32_t index);
+// The last control of an editor's list (offset 0) or one before it (offset 1, ...).
+IControl* ControlFromEnd(const IGraphics* graphics, int32_t offset);
+
+// |H(f)| in dB of an impulse response at the sample rate.
+double ResponseDb(const std::vector<double>& impulseResponse, double frequency, double rate);
+
+// Runs a two-line process operation over whole buffers in blocks of blockSize.
+template <typename Process>
+void RunInBlocks(std::vector<double>& left, std::vector<double>& right, int32_t blockSize, Process process) {
+    const int32_t frames = int32_t(left.size());
+    for (int32_t done = 0; done < frames; done += blockSize) {
+        const int32_t n = frames - done < blockSize ? frames - done : blockSize;
+        double* lines[2] = {left.data() + done, right.data() + done};
+        process(lines, n);
+    }
+}
+
+inline double Db(double gain) { return 20.0 * std::log10(gain); }
