@@ -11,7 +11,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <new>
 #include <string>
 
 #include "core/IFxResources.h"
@@ -63,17 +62,11 @@ public:
         try {
             std::unique_ptr<IFxResources> resources(
                 new IFxResources(registryKey_.c_str(), registryValueName_.c_str(), layoutFileName_.c_str()));
-            // The product's base takes the resources over as it starts, and
-            // frees them itself when the product's construction fails. The
-            // product's memory is taken first, so that running out of it does
-            // not leave the resources with no owner.
-            void* memory = ::operator new(sizeof(Product));
-            try {
-                return new (memory) Product(resources.release());
-            } catch (...) {
-                ::operator delete(memory);
-                throw;
-            }
+            // The product's memory is taken before its argument is evaluated:
+            // when there is none, the resources are still ours to free. From
+            // its first step the product's base owns them, also when the
+            // product's construction fails.
+            return new Product(resources.release());
         } catch (...) {
             return nullptr;
         }

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <memory>
 
 #include "core/IFxBase.h"
 #include "editor/IControl.h"
@@ -36,9 +37,10 @@ IFxXML::IFxXML(const char* path) { Load(path); }
 IFxXML::~IFxXML() = default;
 
 IFxXML* IFxXML::Unloadable(const std::string& failure) {
-    IFxXML* document = new IFxXML();
+    // Owned until it is complete: running out of memory for the text frees it.
+    std::unique_ptr<IFxXML> document(new IFxXML());
     document->loadError_ = failure.empty() ? std::string("layout file  not loaded") : failure;
-    return document;
+    return document.release();
 }
 
 void IFxXML::CheckLoaded() const {

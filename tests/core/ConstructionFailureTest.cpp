@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "core/IFxFactory.h"
 #include "core/IFxResources.h"
 #include "tests/support/TestPlug.h"
 
@@ -93,6 +94,40 @@ TEST(ConstructionFailure, EveryFailingAllocationFreesWhatWasBuilt) {
         // Parameters, configurations and lines are allocated one by one.
         EXPECT_GE(failures, kind == 0 ? 8 : 4) << "kind " << kind;
     }
+}
+
+// A product as a factory makes it, from its resources alone.
+class FactoryPlug : public TestPlug {
+public:
+    explicit FactoryPlug(IFxResources* resources) : TestPlug(3, resources) {}
+};
+
+// Wherever creation runs out of memory (the resources, the product's own
+// memory, the product's parts), the factory yields no instance and nothing
+// stays allocated: the resources have an owner at every step.
+TEST(ConstructionFailure, TheFactoryFreesEverythingWhereverCreationFails) {
+    IFxFactoryImpl<FactoryPlug> factory(FourCC("tvts"), "Tolvenar Test", "Software\\Brenvolta\\Nowhere",
+                                        "InstallDir", nullptr);
+    // Once unwatched: what the module makes once and keeps is made now.
+    delete factory.CreatePlug(0);
+    int failures = 0;
+    for (int n = 1;; ++n) {
+        gWatchedCount = 0;
+        gNewCalls = 0;
+        gFailNewAt = n;
+        gWatching = true;
+        IFxBase* plug = factory.CreatePlug(0);
+        gFailNewAt = 0;
+        gWatching = false;
+        if (plug != nullptr) {
+            delete plug;
+            break;
+        }
+        EXPECT_EQ(gWatchedCount, 0) << "allocation " << n << " failed";
+        ++failures;
+        ASSERT_LT(n, 1000) << "creation never gets through";
+    }
+    EXPECT_GE(failures, 3);
 }
 
 }  // namespace

@@ -45,6 +45,22 @@ TEST(Factory, CreatesProductsWithTheirResources) {
     EXPECT_EQ(gLiveProducts, 0);
 }
 
+// Registry names of any length are kept whole and terminated; the resources
+// made from them fail to find a folder, without reading past anything.
+TEST(Factory, KeepsRegistryNamesOfAnyLength) {
+    const std::string key(1000, 'k'), value(600, 'v');
+    IFxFactoryImpl<CountedPlug> factory(FourCC("tvts"), "Tolvenar Test", key.c_str(), value.c_str(), nullptr);
+    EXPECT_EQ(std::string(factory.RegistryKey()), key);
+    EXPECT_EQ(std::string(factory.RegistryValueName()), value);
+    EXPECT_STREQ(factory.LayoutFileName(), "");
+    IFxBase* plug = factory.CreatePlug(0);
+    ASSERT_NE(plug, nullptr);
+    char folder[IFxResources::kPathSize] = {0};
+    plug->Resources()->ResourceFolder(folder);  // the registry's error code
+    EXPECT_STREQ(folder, "");
+    delete plug;
+}
+
 TEST(Factory, AnExceptionYieldsNoProduct) {
     IFxFactoryImpl<CountedPlug> factory(FourCC("tvts"), "Tolvenar Test", "", "", "");
     CountedPlug::throwNext = true;
