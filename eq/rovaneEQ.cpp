@@ -49,15 +49,22 @@ void rovaneEQ::ApplyAllParams() {
 void rovaneEQ::SettleFilters() {
     constexpr int32_t kChunk = 512;
     // Silence in, silence out: the filters' states stay at rest.
-    double silence[kChunk] = {};
-    CFilter* const filters[] = {&band1_[0],    &band1_[1],    &band2_[0],    &band2_[1],
-                                &lowpass_[0],  &lowpass_[1],  &highpass_[0], &highpass_[1],
-                                &lowShelf_[0], &lowShelf_[1], &highShelf_[0], &highShelf_[1]};
-    for (CFilter* filter : filters) {
-        const bool bypassed = filter->GetBypass();
-        filter->SetBypass(false);
-        for (int32_t done = 0; done < kSettleFrames; done += kChunk) filter->Process(silence, kChunk);
-        filter->SetBypass(bypassed);
+    double silenceLeft[kChunk] = {};
+    double silenceRight[kChunk] = {};
+    CFilter* const left[] = {&highpass_[0], &band1_[0], &band2_[0], &highShelf_[0], &lowShelf_[0], &lowpass_[0]};
+    CFilter* const right[] = {&highpass_[1], &band1_[1], &band2_[1], &highShelf_[1], &lowShelf_[1], &lowpass_[1]};
+    constexpr int32_t kBands = int32_t(sizeof left / sizeof left[0]);
+    bool bypassed[kBands];
+    for (int32_t band = 0; band < kBands; ++band) {
+        bypassed[band] = left[band]->GetBypass();
+        left[band]->SetBypass(false);
+        right[band]->SetBypass(false);
+    }
+    for (int32_t done = 0; done < kSettleFrames; done += kChunk)
+        CFilter::ProcessStereoChain(left, right, kBands, silenceLeft, silenceRight, kChunk);
+    for (int32_t band = 0; band < kBands; ++band) {
+        left[band]->SetBypass(bypassed[band]);
+        right[band]->SetBypass(bypassed[band]);
     }
 }
 
@@ -144,11 +151,16 @@ void rovaneEQ::ProcessAudio(double** inputs, double** outputs, int32_t frames) {
         AddDenormalNoise(outputs[i], frames);
     }
 
-    CFilter* const bands[][2] = {{&highpass_[0], &highpass_[1]},   {&band1_[0], &band1_[1]},
-                                 {&band2_[0], &band2_[1]},         {&highShelf_[0], &highShelf_[1]},
-                                 {&lowShelf_[0], &lowShelf_[1]},   {&lowpass_[0], &lowpass_[1]}};
-    for (CFilter* const* pair : bands)
-        for (int32_t j = 0; j < lines; ++j) pair[j]->Process(outputs[j], frames);
+    // The bands in the order the audio passes them, left and right.
+    CFilter* const left[] = {&highpass_[0], &band1_[0], &band2_[0], &highShelf_[0], &lowShelf_[0], &lowpass_[0]};
+    CFilter* const right[] = {&highpass_[1], &band1_[1], &band2_[1], &highShelf_[1], &lowShelf_[1], &lowpass_[1]};
+    constexpr int32_t kBands = int32_t(sizeof left / sizeof left[0]);
+    if (lines == 2) {
+        // Band after band, left then right, bit for bit; both lines in one pass.
+        CFilter::ProcessStereoChain(left, right, kBands, outputs[0], outputs[1], frames);
+    } else {
+        for (int32_t band = 0; band < kBands && lines == 1; ++band) left[band]->Process(outputs[0], frames);
+    }
 
     // Every line gets the same gain sequence from the stored gain: the glide
     // advances once per block, not once per line.
