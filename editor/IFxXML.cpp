@@ -14,6 +14,7 @@
 #include "editor/IControl.h"
 #include "editor/IGraphics.h"
 #include "editor/IGraphicsRaster.h"
+#include "editor/ITextStyle.h"
 
 // --- Element list ---
 
@@ -352,7 +353,28 @@ int32_t ReadKeyword(const TiXmlElement* element, const char* attribute, const ch
     IFxXML::Fail(IFxXML::InvalidText(value, IFxXML::Tag(element)));
 }
 
+// One of three keywords, compared in any case; the error names the value.
+int32_t ReadChoice(const TiXmlElement* element, const char* attribute, const char* first, const char* second,
+                   const char* third) {
+    const char* value = element ? element->Attribute(attribute) : nullptr;
+    if (value == nullptr) IFxXML::Fail(IFxXML::NotFoundText(attribute, IFxXML::Tag(element)));
+    if (IFxXML::KeywordIs(value, first)) return 0;
+    if (IFxXML::KeywordIs(value, second)) return 1;
+    if (IFxXML::KeywordIs(value, third)) return 2;
+    IFxXML::Fail(IFxXML::InvalidText(value, IFxXML::Tag(element)));
+}
+
 }  // namespace
+
+ITextStyle IFxXML::ReadTextStyle(const TiXmlElement* element) {
+    const IARGB colour = ReadColour(element);
+    const char* face = element->Attribute("font");  // the style's own default when missing
+    const int32_t style = ReadChoice(element, "font_style", "Normal", "Bold", "Italic");
+    const int32_t align = ReadChoice(element, "font_align", "Left", "Center", "Right");
+    const int32_t orientation = RequiredInt("font_orientation", element);
+    const int32_t size = RequiredInt("font_size", element);
+    return ITextStyle(&colour, face, size, style, align, orientation);
+}
 
 int32_t IFxXML::ReadDirection(const TiXmlElement* element) {
     return ReadKeyword(element, "direction", "Vertical", "Horizontal");

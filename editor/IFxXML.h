@@ -38,6 +38,7 @@ class IControlBindingSet;
 class IFxBase;
 class IGraphics;
 class IGroupControl;
+class ITextStyle;
 
 class IFxXML {
 public:
@@ -131,6 +132,8 @@ public:
     static double RequiredReal(const char* name, const TiXmlElement* element);
     static IArea ReadArea(const TiXmlElement* element);
     static IARGB ReadColour(const TiXmlElement* element);
+    // Colour, font, font_style, font_align, font_orientation, font_size.
+    static ITextStyle ReadTextStyle(const TiXmlElement* element);
     static int32_t ReadDirection(const TiXmlElement* element);
     static int32_t ReadAction(const TiXmlElement* element);
     // element is the resource element itself.

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "editor/IGraphicsRaster.h"
+#include "editor/ITextStyle.h"
 #include "pixa/pixa.h"
 #include "tests/layout/LayoutTestSupport.h"
 #include "tests/support/TestGraphics.h"
@@ -222,6 +223,51 @@ TEST(LayoutReaders, ColoursReadBGRAInThatOrderWithoutLimits) {
               "attribute B  not found for element control");
     EXPECT_EQ(ErrorOf([&] { IFxXML::ReadColour(snippets.Parse("<control B='1' R='2'/>")); }),
               "attribute G  not found for element control");
+}
+
+TEST(LayoutReaders, TextStylesReadColourFontStyleAlignOrientationAndSize) {
+    Snippets snippets;
+    const char* colour = " A='255' R='10' G='20' B='30'";
+    const ITextStyle full = IFxXML::ReadTextStyle(snippets.Parse(
+        std::string("<control font='Tahoma' font_style='bold' font_align='CENTER' font_orientation='90' "
+                    "font_size='13'") + colour + "/>"));
+    EXPECT_STREQ(full.Face(), "Tahoma");
+    EXPECT_EQ(full.Size(), 13);
+    EXPECT_EQ(full.StyleBits(), ITextStyle::kBold);
+    EXPECT_EQ(full.Alignment(), ITextStyle::kCentre);
+    EXPECT_EQ(full.Orientation(), 90);
+    EXPECT_EQ(full.Colour(), (IARGB{255, 10, 20, 30}));
+    const ITextStyle plain = IFxXML::ReadTextStyle(snippets.Parse(
+        std::string("<control font_style='Italic' font_align='right' font_orientation='0' font_size='9'") + colour +
+        "/>"));
+    EXPECT_STREQ(plain.Face(), "Arial");
+    EXPECT_EQ(plain.StyleBits(), ITextStyle::kItalic);
+    EXPECT_EQ(plain.Alignment(), ITextStyle::kRight);
+
+    struct Case {
+        std::string attributes;
+        std::string error;
+    };
+    const Case cases[] = {
+        {"font_style='Normal' font_align='Left' font_orientation='0' font_size='9'",
+         "attribute B  not found for element control"},  // the colour comes first
+        {std::string("font_style='Heavy' font_align='Left' font_orientation='0' font_size='9'") + colour,
+         "attribute Heavy  invalid for element control"},
+        {std::string("font_style='Normal' font_align='Middle' font_orientation='0' font_size='9'") + colour,
+         "attribute Middle  invalid for element control"},
+        {std::string("font_align='Left' font_orientation='0' font_size='9'") + colour,
+         "attribute font_style  not found for element control"},
+        {std::string("font_style='Normal' font_orientation='0' font_size='9'") + colour,
+         "attribute font_align  not found for element control"},
+        {std::string("font_style='Normal' font_align='Left' font_size='9'") + colour,
+         "attribute font_orientation  not found for element control"},
+        {std::string("font_style='Normal' font_align='Left' font_orientation='0'") + colour,
+         "attribute font_size  not found for element control"},
+    };
+    for (const Case& c : cases) {
+        const TiXmlElement* element = snippets.Parse("<control " + c.attributes + "/>");
+        EXPECT_EQ(ErrorOf([&] { IFxXML::ReadTextStyle(element); }), c.error) << c.attributes;
+    }
 }
 
 TEST(LayoutReaders, DirectionAndActionKeywords) {
