@@ -6,12 +6,16 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
 jobs=$(nproc 2>/dev/null || echo 2)
 
+start=$SECONDS
 bash scripts/setup.sh
+echo "[time] setup: $((SECONDS - start)) s"
 
 for build in native win32 win64; do
     echo "[build] $build"
+    start=$SECONDS
     cmake --preset "$build" >/dev/null
     cmake --build --preset "$build" -j "$jobs"
+    echo "[time] $build build: $((SECONDS - start)) s"
 done
 
 rm -rf dist
