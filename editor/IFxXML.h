@@ -121,6 +121,13 @@ public:
     static IControl* BuildKnobOverlayControl(const TiXmlElement* element, IFxBase* plug, IGraphics* graphics);
     static IControl* BuildBitmapOverlayControl(const TiXmlElement* element, IFxBase* plug, IGraphics* graphics);
     static IControl* BuildMeterControl(const TiXmlElement* element, IFxBase* plug, IGraphics* graphics);
+    // The text family: static text (its binding is optional), text entry,
+    // caption, web address, file selector.
+    static IControl* BuildTextControl(const TiXmlElement* element, IFxBase* plug, IGraphics* graphics);
+    static IControl* BuildTextEntryControl(const TiXmlElement* element, IFxBase* plug, IGraphics* graphics);
+    static IControl* BuildCaptionControl(const TiXmlElement* element, IFxBase* plug, IGraphics* graphics);
+    static IControl* BuildURLControl(const TiXmlElement* element, IFxBase* plug, IGraphics* graphics);
+    static IControl* BuildFileSelectorControl(const TiXmlElement* element, IFxBase* plug, IGraphics* graphics);
     static IGroupControl* BuildGroupControl(const TiXmlElement* element, IFxBase* plug);
     static IGroupControl* BuildGroupControlSwitch(const TiXmlElement* element, IFxBase* plug);
 

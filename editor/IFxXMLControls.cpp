@@ -93,6 +93,11 @@ const ClassEntry kClasses[] = {
     {"IKnobOverlayControl", IFxXML::BuildKnobOverlayControl},
     {"IBitmapOverlayControl", IFxXML::BuildBitmapOverlayControl},
     {"IMeterControl", IFxXML::BuildMeterControl},
+    {"ITextControl", IFxXML::BuildTextControl},
+    {"ITextEntryControl", IFxXML::BuildTextEntryControl},
+    {"ICaptionControl", IFxXML::BuildCaptionControl},
+    {"IURLControl", IFxXML::BuildURLControl},
+    {"IFileSelectorControl", IFxXML::BuildFileSelectorControl},
 };
 
 const char* RequiredClass(const TiXmlElement* element) {

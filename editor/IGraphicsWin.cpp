@@ -95,12 +95,17 @@ void IGraphicsWin::OpenValueMenu(IControl* control, IFxParameter* param) {
 
 void IGraphicsWin::DeliverEntry(IControl* control, IFxParameter* param, int32_t mode, const char* text) {
     if (control == nullptr) return;
+    const ITextBuffer typed(text);
     if (mode == kDeliverValue && param != nullptr) {
+        // The typed value is sent; the binding also keeps the text, which a
+        // text-entry control shows. Text that means no value of the
+        // parameter changes nothing.
         double value = 0.0;
-        // Text that means no value of the parameter changes nothing.
-        if (EntryValueForText(*param, text, &value)) control->TakeValueFromUser(param->AsNormalized(value), 0);
+        if (EntryValueForText(*param, text, &value)) {
+            control->Bindings().SetText(0, &typed);
+            control->TakeValueFromUser(param->AsNormalized(value), 0);
+        }
     } else if (mode == kDeliverText) {
-        const ITextBuffer typed(text);
         control->TakeTextFromUser(&typed, 0);
     }
     control->SetRedrawPending();

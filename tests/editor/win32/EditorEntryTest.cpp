@@ -7,12 +7,16 @@
 #include <windows.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "core/IFxParameter.h"
 #include "core/ITextBuffer.h"
+#include "editor/IFileSelectorControl.h"
 #include "editor/IGraphicsWin.h"
+#include "editor/ITextControl.h"
+#include "pixa/pixa.h"
 #include "platform/Modal.h"
 #include "platform/Platform.h"
 #include "tests/editor/win32/EditorWindowFixture.h"
@@ -51,6 +55,63 @@ TEST_F(EditorWindowTest, ValueBoxLiesCentredOverTheControl) {
     EXPECT_EQ(r.top, 62);
     EXPECT_EQ(r.right - r.left, 36);
     EXPECT_EQ(r.bottom - r.top, 16);
+}
+
+TEST_F(EditorWindowTest, ABindingTextWidensTheBoxAndFillsIt) {
+    HWND window = Attach();
+    const ITextBuffer shown("0.75");
+    blue->TakeTextFromPlug(&shown, 0);
+    graphics->RequestValueEntry(blue, plug->ParamAt(3));
+    HWND box = graphics->TextEntryHandle();
+    ASSERT_NE(box, nullptr);
+    RECT r{0, 0, 0, 0};
+    GetWindowRect(box, &r);
+    MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&r), 2);
+    // 100 + 36 wide, centred on (150, 70).
+    EXPECT_EQ(r.left, 82);
+    EXPECT_EQ(r.top, 62);
+    EXPECT_EQ(r.right - r.left, 136);
+    EXPECT_EQ(r.bottom - r.top, 16);
+    char text[32] = {0};
+    GetWindowTextA(box, text, sizeof text);
+    EXPECT_STREQ(text, "0.75");
+    DWORD from = 1;
+    DWORD to = 0;
+    SendMessageA(box, EM_GETSEL, reinterpret_cast<WPARAM>(&from), reinterpret_cast<LPARAM>(&to));
+    EXPECT_EQ(from, 0u);  // all of it selected: typing replaces it
+    EXPECT_EQ(to, 4u);
+}
+
+TEST_F(EditorWindowTest, ALeftPressOutsideTheBoxClosesItWhenTheControlShowsAText) {
+    HWND window = Attach();
+    for (const bool withText : {true, false}) {
+        SCOPED_TRACE(withText ? "binding text" : "no binding text");
+        const ITextBuffer shown(withText ? "0.75" : "");
+        blue->TakeTextFromPlug(&shown, 0);
+        red->events.clear();
+        graphics->RequestValueEntry(blue, plug->ParamAt(3));
+        HWND box = graphics->TextEntryHandle();
+        ASSERT_NE(box, nullptr);
+        SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(kRedArea.left + 1, kRedArea.top + 1));
+        SendMessageA(window, WM_LBUTTONUP, 0, MAKELPARAM(kRedArea.left + 1, kRedArea.top + 1));
+        EXPECT_EQ(IsWindow(box) != FALSE, !withText);
+        EXPECT_EQ(MouseEvents(red).empty(), withText);
+        graphics->CloseTextEntry();
+    }
+}
+
+TEST_F(EditorWindowTest, ATextEntryControlShowsTheTypedValue) {
+    Attach();
+    auto* entry = new ITextEntryControl(plug.get(), kTextArea, 0, ITextStyle(nullptr, "Arial", 13, 0, 0, 0), "");
+    graphics->AddControl(entry);
+    graphics->RequestValueEntry(entry, plug->ParamAt(0));
+    HWND box = graphics->TextEntryHandle();
+    ASSERT_NE(box, nullptr);
+    Type(box, "3.5");
+    Press(box, VK_RETURN);
+    EXPECT_STREQ(entry->Bindings().Text(0)->Get(), "3.5");
+    EXPECT_NEAR(plug->ParamAt(0)->Value(), 3.5, 1e-9);
+    EXPECT_TRUE(entry->RedrawPending());
 }
 
 TEST_F(EditorWindowTest, TypedValueWithEnterIsSentInTheParametersUnits) {
@@ -98,6 +159,8 @@ TEST_F(EditorWindowTest, TypedTextsAndTheValuesTheyGive) {
         SCOPED_TRACE(std::string("typed \"") + c.typed + "\"");
         plug->ParamAt(0)->SetValue(0.0);
         gain->TakeValueFromPlug(plug->ParamAt(0)->AsNormalized(0.0), 0);
+        const ITextBuffer none;
+        gain->TakeTextFromPlug(&none, 0);  // the box starts empty
         gain->userValues.clear();
         plug->events.clear();
         graphics->RequestValueEntry(gain, plug->ParamAt(0));
@@ -290,6 +353,7 @@ struct ModalRecord {
     std::vector<std::string> opened;
     std::vector<std::string> boxes;  // "caption|text|type|owner"
     int boxAnswer = IDYES;
+    std::function<void()> duringDialog;  // runs while a file dialog is open
 };
 ModalRecord record;
 HWND dialogStandIn = nullptr;
@@ -311,6 +375,7 @@ BOOL FileDialog(OPENFILENAMEA* request, bool save) {
     record.filter = FilterBytes(request->lpstrFilter);
     record.defaultExtension = request->lpstrDefExt ? request->lpstrDefExt : "";
     record.proposed = request->lpstrFile;
+    if (record.duringDialog) record.duringDialog();
     if (record.answer.empty()) return FALSE;
     std::strncpy(request->lpstrFile, record.answer.c_str(), request->nMaxFile);
     return TRUE;
@@ -417,6 +482,32 @@ TEST_F(EditorDialogTest, SaveDialogProposesTheCurrentName) {
     record.answer.clear();
     graphics->ChooseSaveFile(&file, nullptr, 0, "C:\\", "wav");
     EXPECT_STREQ(file.Get(), "");
+}
+
+TEST_F(EditorDialogTest, TheEditorKeepsDrawingWhileAFileDialogIsOpen) {
+    // A two-frame button: frame 1 black, frame 2 (pressed) green.
+    static PIXA_MemBitmap image(4, 8);
+    PIXA_FillRect(&image, 0, 0, 4, 4, 0xFF000000, 1.0f, PIXA_kCopy);
+    PIXA_FillRect(&image, 0, 4, 4, 4, 0xFF00FF00, 1.0f, PIXA_kCopy);
+    const IBitmapStrip strip{&image, 4, 8, 2, 0};
+    const IArea area{150, 120, 154, 124};
+    auto* selector = new IFileSelectorControl(plug.get(), area, 3, strip, 0, nullptr, "wav");
+    graphics->AddControl(selector);
+    HWND window = Attach();
+    ASSERT_TRUE(PumpUntil([&] { return !plug->drawn.empty(); }, 2000));
+    auto pixel = [&] { return graphics->SurfaceBits()[(area.top + 1) * kWidth + area.left + 1]; };
+    uint32_t during = 0;
+    record.duringDialog = [&] {
+        PumpFor(150);  // the dialog's own message loop runs the editor's timer
+        during = pixel();
+    };
+    record.answer = "C:\\kick.wav";
+    SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(area.left + 1, area.top + 1));
+    SendMessageA(window, WM_LBUTTONUP, 0, MAKELPARAM(area.left + 1, area.top + 1));
+    EXPECT_EQ(during, 0xFF00FF00u);
+    EXPECT_STREQ(selector->ChosenFile(), "C:\\kick.wav");
+    EXPECT_EQ(plug->ParamAt(3)->Value(), 1.0);
+    ASSERT_TRUE(PumpUntil([&] { return pixel() == kGreyPixel; }, 2000));  // the pressed look goes
 }
 
 TEST_F(EditorDialogTest, ColourDialogTitleChoiceAndKeptCustomColours) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "editor/IGraphicsWin.h"
+#include "editor/ITextControl.h"
 #include "editor/ITextStyle.h"
 #include "pixa/pixa.h"
 #include "tests/editor/win32/EditorWindowFixture.h"
@@ -183,36 +184,34 @@ TEST_F(EditorTextTest, ColourStaysRightAfterTheBackBufferIsRemade) {
     EXPECT_GT(Draw(&style, "88", kLine).exact, 10);
 }
 
-// A control that draws one line of text, as the caption controls do.
-class LineControl : public IControl {
-public:
-    LineControl(IFxBase* plug, const IArea& area, const ITextStyle& style, const char* text)
-        : IControl(plug, area, -1, IBlend::kNone, 1.0f), style_(style), text_(text) {}
-    bool Render(IGraphics* graphics) override {
-        const IARGB white{255, 255, 255, 255};
-        const IBlend copy{IBlend::kCopy, 1.0f};
-        graphics->FillArea(&white, &Area(), &copy);
-        return graphics->RenderText(&style_, text_.c_str(), &Area());
-    }
-
-private:
-    ITextStyle style_;
-    std::string text_;
-};
-
-TEST_F(EditorTextTest, TextDrawnThroughThePaintReachesTheScreen) {
+TEST_F(EditorTextTest, CaptionsDrawTheirValueOnTheScreenInTheirColour) {
+    plug->ParamAt(0)->SetValue(-3.5);
+    const IARGB white{255, 255, 255, 255};
+    background->fill = white;
     const ITextStyle style(&kInk, "Arial", 22, ITextStyle::kBold, ITextStyle::kCentre, 0);
-    auto* line = new LineControl(plug.get(), kTextArea, style, "-3.5 dB");
-    graphics->AddControl(line);
+    auto* caption = new ICaptionControl(plug.get(), kTextArea, 0, style, true);
+    graphics->AddControl(caption);
     HWND window = Attach();
     ASSERT_TRUE(PumpUntil([&] { return !plug->drawn.empty(); }, 2000));
     PumpFor(100);
+    EXPECT_STREQ(caption->Text(), "-3.5 dB");
     const std::vector<uint32_t> screen = WindowPixels(window, kWidth, kHeight);
+    const uint32_t* bits = graphics->SurfaceBits();
     int32_t inked = 0;
-    for (int32_t y = kTextArea.top; y < kTextArea.bottom; ++y)
-        for (int32_t x = kTextArea.left; x < kTextArea.right; ++x)
-            if (screen[size_t(y) * kWidth + x] == 0x00C80000u) ++inked;
+    int32_t inkedOutside = 0;
+    for (int32_t y = 0; y < kHeight; ++y) {
+        for (int32_t x = 0; x < kWidth; ++x) {
+            const bool ink = screen[size_t(y) * kWidth + x] == 0x00C80000u;
+            const bool inside = x >= kTextArea.left && x < kTextArea.right && y >= kTextArea.top && y < kTextArea.bottom;
+            if (ink && inside) ++inked;
+            if (ink && !inside) ++inkedOutside;
+            if (inside) {
+                EXPECT_EQ(bits[y * kWidth + x] >> 24, 0xFFu) << x << "," << y;
+            }
+        }
+    }
     EXPECT_GT(inked, 10);
+    EXPECT_EQ(inkedOutside, 0);
 }
 
 }  // namespace
