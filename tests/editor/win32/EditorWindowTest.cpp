@@ -7,6 +7,9 @@
 
 #include <windows.h>
 
+#include <commctrl.h>
+#include <cstring>
+
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -142,6 +145,64 @@ TEST_F(EditorWindowTest, TwoOpenEditorsShareTheClassUntilTheLastCloses) {
     other->DetachFromParent();
     EXPECT_EQ(IGraphicsWin::EditorClassUses(), 0);
     EXPECT_FALSE(GetClassInfoA(graphics->ModuleInstance(), IGraphicsWin::EditorWindowClassName(), &info));
+}
+
+TEST_F(EditorWindowTest, TwoModulesInOneHostKeepTheirOwnWindowClasses) {
+    // Both modules register with the host executable's handle, as RTAS modules do.
+    SetEditorModuleInstance(nullptr);
+    WindowPlug rtasPlug(1);
+    IGraphicsWin* ours = MakeEditor(&rtasPlug);
+    ASSERT_EQ(ours->ModuleInstance(), GetModuleHandleA(nullptr));
+    HMODULE peer = LoadLibraryA("editor_window_peer.dll");
+    ASSERT_NE(peer, nullptr) << "editor_window_peer.dll, built beside this program, did not load";
+    using NameFunction = const char* (*)();
+    using OpenFunction = HWND (*)(HWND);
+    using CloseFunction = void (*)();
+    auto entry = [&](const char* name) { return reinterpret_cast<void*>(GetProcAddress(peer, name)); };
+    auto peerName = reinterpret_cast<NameFunction>(entry("PeerEditorClassName"));
+    auto peerOpen = reinterpret_cast<OpenFunction>(entry("PeerOpenEditor"));
+    auto peerClose = reinterpret_cast<CloseFunction>(entry("PeerCloseEditor"));
+    ASSERT_TRUE(peerName && peerOpen && peerClose);
+    EXPECT_STRNE(peerName(), IGraphicsWin::EditorWindowClassName());
+    HWND theirs = peerOpen(host->Handle());
+    HWND mine = ours->AttachToParent(host->Handle());
+    ASSERT_NE(theirs, nullptr);
+    ASSERT_NE(mine, nullptr);
+    HINSTANCE exe = GetModuleHandleA(nullptr);
+    WNDCLASSA info;
+    peerClose();  // the peer's last editor: its class goes, ours stays
+    EXPECT_FALSE(GetClassInfoA(exe, peerName(), &info));
+    EXPECT_TRUE(GetClassInfoA(exe, IGraphicsWin::EditorWindowClassName(), &info));
+    EXPECT_EQ(info.lpfnWndProc, &IGraphicsWin::EditorWindowProc);
+    SendMessageA(mine, WM_KEYDOWN, 'Q', 0);  // our window still answers
+    EXPECT_EQ(rtasPlug.keys, std::vector<int32_t>{'Q'});
+    ours->DetachFromParent();
+    EXPECT_FALSE(GetClassInfoA(exe, IGraphicsWin::EditorWindowClassName(), &info));
+    FreeLibrary(peer);
+}
+
+TEST_F(EditorWindowTest, TooltipsAreRegisteredOverTheirControls) {
+    const ITextBuffer before("too early");
+    graphics->RegisterTooltip(red, &before);  // no window yet: nothing happens
+    Attach();
+    const ITextBuffer tip("Gain in dB");
+    red->SetTooltipText(&tip);
+    HWND tooltip = graphics->TooltipHandle();
+    ASSERT_NE(tooltip, nullptr);
+    EXPECT_EQ(SendMessageA(tooltip, TTM_GETTOOLCOUNT, 0, 0), 1);
+    char text[64] = {0};
+    TOOLINFOA info;
+    std::memset(&info, 0, sizeof info);
+    info.cbSize = TTTOOLINFOA_V2_SIZE;
+    info.hwnd = graphics->WindowHandle();
+    info.uId = 0;  // the parameter index
+    info.lpszText = text;
+    ASSERT_TRUE(SendMessageA(tooltip, TTM_GETTOOLINFOA, 0, reinterpret_cast<LPARAM>(&info)));
+    EXPECT_STREQ(text, "Gain in dB");
+    EXPECT_EQ(info.rect.left, kRedArea.left);
+    EXPECT_EQ(info.rect.bottom, kRedArea.bottom);
+    graphics->DetachFromParent();
+    EXPECT_FALSE(IsWindow(tooltip));
 }
 
 TEST_F(EditorWindowTest, AttachingElsewhereKeepsSizeAndOffset) {
