@@ -8,6 +8,7 @@
 #include "core/IBounded.h"
 #include "core/IFxHost.h"
 #include "core/IFxResources.h"
+#include "core/MappingClient.h"
 
 namespace {
 
@@ -33,6 +34,7 @@ IFxBase::IFxBase(IFxResources* resources, int32_t paramCount, uint32_t id0, uint
     productCode_ = product.productCode;
     makerCode_ = product.makerCode;
     version_ = product.version;
+    mappingEnabled_ = MappingSwitchedOn();
 
     for (int32_t i = 0; i < paramCount; ++i) params_.Adopt(new IFxParameter());
 
@@ -45,7 +47,8 @@ IFxBase::IFxBase(IFxResources* resources, int32_t paramCount, uint32_t id0, uint
     IFX_TRACE("%s:%s", effectName_, CurrentTimeStamp());
     ParseChannelConfigs(product.channelConfig);
     CreateLines();
-    // The mapping connection stays off in every build, so no library is looked for.
+    // Switched off in every build (core/MappingSwitch.cpp): no library is looked for.
+    if (mappingEnabled_) OpenMappingConnection();
 }
 
 // The members own what they hold, so a constructor that fails frees it too;
@@ -59,6 +62,8 @@ IFxBase::~IFxBase() {
     outputLines_.DeleteAll();
     sideChainLines_.DeleteAll();
     configs_.DeleteAll();
+    if (mappingEnabled_) ReleaseMappingConnection(mappingConnection_);
+    mappingConnection_ = nullptr;
 }
 
 // --- Defaults of the plug-in's virtual interface ---
@@ -70,7 +75,7 @@ void IFxBase::ResetProcessing() {
 
 void IFxBase::ParamChanged(int32_t index) {
     ILockGuard guard(lock_);
-    if (mappingEnabled_ && mappingConnection_) mappingConnection_->ParamChanged(index, 0);
+    if (mappingEnabled_) TellMappingParamChanged(mappingConnection_, index);
 }
 
 void IFxBase::ProcessWithSideChain(double** in, double** out, double**, int32_t frames) {

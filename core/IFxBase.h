@@ -190,6 +190,7 @@ protected:
 private:
     enum class RunMode { Float, Double, Adding };
 
+    void OpenMappingConnection();
     void ParseChannelConfigs(const char* text);
     void CreateLines();
     // The one buffer taker of input and side-chain lines.
@@ -234,6 +235,7 @@ private:
     ILock lock_;
     bool mappingEnabled_ = false;
     Surmelo::Connection* mappingConnection_ = nullptr;
+    bool mappingStarting_ = false;  // while the constructor starts the connection
 
     // Host output buffers of the current block, kept so that the ones no
     // line claims can be silenced.

@@ -8,6 +8,7 @@
 #include "core/FlushDenormals.h"
 #include "core/IFxBase.h"
 #include "core/IFxHost.h"
+#include "core/MappingClient.h"
 
 namespace {
 
@@ -229,7 +230,7 @@ double** IFxBase::SlotArray(IGrowBuffer& slots) {
 void IFxBase::RunSubBlocks(int32_t frames, RunMode mode) {
     if (frames > 0) {
         IScopedFlushDenormals flushDenormals;
-        if (mappingEnabled_ && mappingConnection_) mappingConnection_->Tick();
+        if (mappingEnabled_) TickMappingConnection(mappingConnection_);
         if (blockSize_ > 0) {
             for (int32_t offset = 0; offset < frames; offset += blockSize_) {
                 const int32_t n = std::min(blockSize_, frames - offset);

@@ -4,10 +4,16 @@
 
 #include "core/IBounded.h"
 #include "core/IFxBase.h"
+#include "core/MappingClient.h"
 
-namespace {
-
-}  // namespace
+// Last step of construction, only while mapping is switched on. The library
+// may call back into the client while it connects and starts; see WriteParam.
+void IFxBase::OpenMappingConnection() {
+    mappingStarting_ = true;
+    mappingConnection_ = ConnectMappingClient(this, nullptr);
+    StartMappingConnection(mappingConnection_);
+    mappingStarting_ = false;
+}
 
 // --- Surmelo::Client ---
 
@@ -47,6 +53,10 @@ float IFxBase::ReadParam(int32_t index, char* text) {
 }
 
 void IFxBase::WriteParam(int32_t index, float normalised) {
+    // While the base constructor starts the connection, the host-facing
+    // operations do not exist yet and the layout has not defined the
+    // parameters: a value written then would reach nobody, so it is ignored.
+    if (mappingStarting_) return;
     IFxParameter* param = ParamAt(index);
     if (param == nullptr) return;
     param->SetFromNormalized(normalised);

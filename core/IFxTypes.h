@@ -30,7 +30,21 @@ static_assert(sizeof(ITimedMidiMessage) == 8, "hosts exchange 8-byte MIDI messag
 // The 16-byte plug-in identifier, laid out as a Windows GUID. Its third word is
 // the maker code and its fourth the product code.
 struct IFxGuid {
+    // Characters of the registry form "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}"
+    // and the buffer size that holds it.
+    static constexpr int32_t kTextLength = 38;
+    static constexpr int32_t kTextSize = kTextLength + 1;
+
     uint32_t words[4] = {0, 0, 0, 0};
+
+    // Zeroes the words, then takes the identifier that text gives in registry
+    // form; false (the words stay zero) for null or any other text.
+    bool FromString(const char* text);
+    // The registry form, upper-case; out must hold kTextSize characters (a
+    // smaller outSize receives "").
+    void ToString(char* out, int32_t outSize) const;
+    // Zeroes the words, then takes a fresh identifier from the system.
+    void Generate();
 
     bool IsNull() const { return !words[0] && !words[1] && !words[2] && !words[3]; }
     bool Equals(const IFxGuid& other) const {

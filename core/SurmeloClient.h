@@ -54,14 +54,45 @@ public:
     virtual int32_t ParamStepKind(int32_t index) { return 0; }
 };
 
-// Implemented by the outside client library. The system calls only Start,
-// Tick, ParamChanged and Announce, and only while mapping is switched on.
+// Implemented by the outside client library (and by DummyConnection). The
+// system calls only Start, Tick, ParamChanged and Announce, and only while
+// mapping is switched on. The order of the operations is the library's
+// virtual table; the destructor comes last, so the slots before it are the
+// same whichever compiler built the library.
 class Connection {
 public:
     virtual bool Start() = 0;
     virtual void Tick() = 0;
     virtual void ParamChanged(int32_t index, int32_t zero) = 0;
+    // Sixteen operations of the service that the system never calls.
+    virtual int32_t Reserved3() { return 0; }
+    virtual int32_t Reserved4() { return 0; }
+    virtual int32_t Reserved5() { return 0; }
+    virtual int32_t Reserved6() { return 0; }
+    virtual int32_t Reserved7() { return 0; }
+    virtual int32_t Reserved8() { return 0; }
+    virtual int32_t Reserved9() { return 0; }
+    virtual int32_t Reserved10() { return 0; }
+    virtual int32_t Reserved11() { return 0; }
+    virtual int32_t Reserved12() { return 0; }
+    virtual int32_t Reserved13() { return 0; }
+    virtual int32_t Reserved14() { return 0; }
+    virtual int32_t Reserved15() { return 0; }
+    virtual int32_t Reserved16() { return 0; }
+    virtual int32_t Reserved17() { return 0; }
+    virtual int32_t Reserved18() { return 0; }
     virtual void Announce() = 0;
+    // Ten more that the system never calls.
+    virtual int32_t Reserved20() { return 0; }
+    virtual int32_t Reserved21() { return 0; }
+    virtual int32_t Reserved22() { return 0; }
+    virtual int32_t Reserved23() { return 0; }
+    virtual int32_t Reserved24() { return 0; }
+    virtual int32_t Reserved25() { return 0; }
+    virtual int32_t Reserved26() { return 0; }
+    virtual int32_t Reserved27() { return 0; }
+    virtual int32_t Reserved28() { return 0; }
+    virtual int32_t Reserved29() { return 0; }
     virtual ~Connection() {}
 };
 

@@ -1,5 +1,6 @@
 #include "platform/Platform.h"
 
+#include <cctype>
 #include <cstring>
 
 #ifdef _WIN32
@@ -7,7 +8,6 @@
 
 #include "platform/Modal.h"
 #else
-#include <cctype>
 #include <map>
 #include <mutex>
 #include <string>
@@ -67,8 +67,20 @@ int32_t QueryRegistryString(RegistryRoot root, const char* key, const char* valu
     return kRegistryOk;
 }
 
+bool RegistryKeyExists(RegistryRoot root, const char* key) {
+    HKEY hive = root == RegistryRoot::CurrentUser ? HKEY_CURRENT_USER : HKEY_LOCAL_MACHINE;
+    HKEY opened = nullptr;
+    if (RegOpenKeyExA(hive, key ? key : "", 0, KEY_READ | KEY_WOW64_32KEY, &opened) != ERROR_SUCCESS) return false;
+    RegCloseKey(opened);
+    return true;
+}
+
 ModuleHandle LoadModule(const char* path) {
-    return (path && *path) ? reinterpret_cast<ModuleHandle>(LoadLibraryA(path)) : nullptr;
+    if (path == nullptr || *path == 0) return nullptr;
+    // A full path: the module's own folder, not the host's current folder,
+    // supplies its dependencies.
+    const DWORD flags = IsFullPath(path) ? LOAD_WITH_ALTERED_SEARCH_PATH : 0;
+    return reinterpret_cast<ModuleHandle>(LoadLibraryExA(path, nullptr, flags));
 }
 
 void* ModuleEntry(ModuleHandle module, const char* name) {
@@ -129,11 +141,78 @@ int32_t QueryRegistryString(RegistryRoot root, const char* key, const char* valu
     return kRegistryOk;
 }
 
-ModuleHandle LoadModule(const char*) { return nullptr; }
-void* ModuleEntry(ModuleHandle, const char*) { return nullptr; }
+bool RegistryKeyExists(RegistryRoot root, const char* key) {
+    std::lock_guard<std::mutex> hold(NativeRegistryLock());
+    // Paths sort by root and key first, so the key's values follow its prefix.
+    const std::string prefix = RegistryPath(root, key, "");
+    const auto next = NativeRegistry().lower_bound(prefix);
+    return next != NativeRegistry().end() && next->first.compare(0, prefix.size(), prefix) == 0;
+}
+
+namespace {
+
+struct NativeModule {
+    bool loadable = false;
+    std::map<std::string, void*> entries;
+};
+
+std::mutex& NativeModuleLock() {
+    static std::mutex lock;
+    return lock;
+}
+
+// Nodes of a std::map never move, so a module's address is its handle.
+std::map<std::string, NativeModule>& NativeModules() {
+    static std::map<std::string, NativeModule> modules;
+    return modules;
+}
+
+}  // namespace
+
+void SetNativeModule(const char* path, const NativeModuleEntry* entries, int32_t count) {
+    std::lock_guard<std::mutex> hold(NativeModuleLock());
+    NativeModule& module = NativeModules()[FoldCase(path)];
+    module.loadable = true;
+    module.entries.clear();
+    for (int32_t i = 0; entries && i < count; ++i)
+        if (entries[i].name) module.entries[entries[i].name] = entries[i].entry;
+}
+
+void RemoveNativeModule(const char* path) {
+    std::lock_guard<std::mutex> hold(NativeModuleLock());
+    const auto found = NativeModules().find(FoldCase(path));
+    if (found != NativeModules().end()) {
+        found->second.loadable = false;
+        found->second.entries.clear();
+    }
+}
+
+ModuleHandle LoadModule(const char* path) {
+    if (path == nullptr || *path == 0) return nullptr;
+    std::lock_guard<std::mutex> hold(NativeModuleLock());
+    const auto found = NativeModules().find(FoldCase(path));
+    return found != NativeModules().end() && found->second.loadable ? &found->second : nullptr;
+}
+
+void* ModuleEntry(ModuleHandle module, const char* name) {
+    if (module == nullptr || name == nullptr) return nullptr;
+    std::lock_guard<std::mutex> hold(NativeModuleLock());
+    const auto& entries = static_cast<NativeModule*>(module)->entries;
+    const auto found = entries.find(name);
+    return found != entries.end() ? found->second : nullptr;
+}
+
 void UnloadModule(ModuleHandle) {}
 
 #endif
+
+bool IsFullPath(const char* path) {
+    if (path == nullptr) return false;
+    const auto isSeparator = [](char c) { return c == '\\' || c == '/'; };
+    const bool drive = std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':' && isSeparator(path[2]);
+    const bool share = isSeparator(path[0]) && isSeparator(path[1]);
+    return drive || share;
+}
 
 bool ReadRegistryString(RegistryRoot root, const char* key, const char* valueName, char* out,
                         int32_t outSize) {
