@@ -30,6 +30,7 @@ struct HostOptions {
     int32_t dragTo[2] = {0, 0};     // ...to this one, in editor pixels
     std::string renderOut;          // when set: the sine render's output is written here
     std::string renderChunk;        // when set: the state loaded before the sine render
+    std::string mappingTrap;        // when set: folder of the mapping trap's library (MappingTrap.h)
 };
 
 class HostSession {

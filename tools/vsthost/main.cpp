@@ -5,13 +5,14 @@
 //   tolvenar-vsthost32.exe <module.dll> [--name "Tolvenar EQ"] [--id tveq]
 //       [--params N] [--screenshot editor.png] [--install-dir C:\Path]
 //       [--instances 1000] [--max-create-ms 100] [--drag x0 y0 x1 y1]
-//       [--render-out sine.bin [--render-chunk state.bin]]
+//       [--render-out sine.bin [--render-chunk state.bin]] [--mapping-trap folder]
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "tools/vsthost/HostSession.h"
+#include "tools/vsthost/MappingTrap.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ int Usage() {
     std::fprintf(stderr,
                  "usage: tolvenar-vsthost <module.dll> [--name text] [--vendor text] [--id code] [--params n]\n"
                  "       [--screenshot file.png] [--install-dir folder] [--instances n] [--max-create-ms ms]\n"
-                 "       [--drag x0 y0 x1 y1] [--render-out file [--render-chunk file]]\n");
+                 "       [--drag x0 y0 x1 y1] [--render-out file [--render-chunk file]] [--mapping-trap folder]\n");
     return 2;
 }
 
@@ -50,6 +51,7 @@ int main(int argc, char** argv) {
             else if (arg == "--max-create-ms") options.maxCreateMs = std::atof(value);
             else if (arg == "--render-out") options.renderOut = value;
             else if (arg == "--render-chunk") options.renderChunk = value;
+            else if (arg == "--mapping-trap") options.mappingTrap = value;
             else return Usage();
         } else if (options.modulePath.empty()) {
             options.modulePath = arg;
@@ -60,8 +62,11 @@ int main(int argc, char** argv) {
     if (options.modulePath.empty()) return Usage();
 
     HostReport report;
+    MappingTrap trap(options.mappingTrap, report);
+    trap.Arm();
     HostSession session(options, report);
     const bool ran = session.Run();
+    trap.Check();
     std::printf("%s: %d failure%s\n", options.modulePath.c_str(), int(report.Failures()),
                 report.Failures() == 1 ? "" : "s");
     return ran && report.Failures() == 0 ? 0 : 1;

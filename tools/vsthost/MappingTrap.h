@@ -1,0 +1,38 @@
+#pragma once
+// Checks that a plug-in never looks for the controller-mapping service's
+// client library (the connection is switched off in every deliverable). Armed
+// before the module loads, the trap names its own stand-in library, which
+// marks the process when it is loaded, in the service's registry value below
+// HKEY_CURRENT_USER and HKEY_LOCAL_MACHINE (32-bit view). After the session
+// the mark must be absent; then the host loads the stand-in itself to show
+// that the trap would have fired. The registry key is taken from other test
+// programs of the Wine prefix through a named mutex, and removed at the end.
+
+#include <windows.h>
+
+#include <string>
+
+#include "tools/vsthost/HostReport.h"
+
+class MappingTrap {
+public:
+    // folder holds the stand-in library; empty: the trap does nothing.
+    MappingTrap(const std::string& folder, HostReport& report);
+    ~MappingTrap();
+    MappingTrap(const MappingTrap&) = delete;
+    MappingTrap& operator=(const MappingTrap&) = delete;
+
+    // Writes the registry value; a failure is reported.
+    void Arm();
+    // After the session, module unloaded.
+    void Check();
+
+private:
+    std::string LibraryPath() const;
+    void RemoveKeys();
+
+    std::string folder_;
+    HostReport& report_;
+    HANDLE lock_ = nullptr;
+    bool armed_ = false;
+};
