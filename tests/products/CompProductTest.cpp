@@ -120,6 +120,19 @@ TEST_F(CompProduct, HasTheCompressorsIdentity) {
     EXPECT_EQ(comp->NumParams(), int32_t(P::kParamCount));
 }
 
+// What the controller-mapping service would read; the connection is off.
+TEST_F(CompProduct, AnswersTheMappingServiceWithTheConnectionOff) {
+    EXPECT_FALSE(comp->MappingEnabled());
+    EXPECT_EQ(comp->ActiveConnection(), nullptr);
+    char text[2 * IFxBase::kNameSize + 4];
+    comp->WriteFullName(text);
+    EXPECT_STREQ(text, "Brenvolta - Tolvenar Compressor");
+    comp->WriteEffectKind(text);
+    EXPECT_STREQ(text, "FX");
+    comp->PluginGuid().ToString(text, sizeof text);
+    EXPECT_STREQ(text, "{F2AEE70D-4F4E-00DE-4F4B-595770637674}");
+}
+
 TEST_F(CompProduct, TheTwoMetersAreTheLastControlsAndNeverTakeTheMouse) {
     const struct {
         int32_t fromEnd, index, x, y;

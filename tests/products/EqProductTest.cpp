@@ -102,6 +102,19 @@ TEST_F(EqProduct, HasTheEqualisersIdentity) {
     EXPECT_EQ(graphics->Height(), eq->Resources()->LayoutDocument()->Height());
 }
 
+// What the controller-mapping service would read; the connection is off.
+TEST_F(EqProduct, AnswersTheMappingServiceWithTheConnectionOff) {
+    EXPECT_FALSE(eq->MappingEnabled());
+    EXPECT_EQ(eq->ActiveConnection(), nullptr);
+    char text[2 * IFxBase::kNameSize + 4];
+    eq->WriteFullName(text);
+    EXPECT_STREQ(text, "Brenvolta - Tolvenar EQ");
+    eq->WriteEffectKind(text);
+    EXPECT_STREQ(text, "FX");
+    eq->PluginGuid().ToString(text, sizeof text);
+    EXPECT_STREQ(text, "{F2AEE70D-4F4E-00DE-4F4B-595771657674}");
+}
+
 TEST_F(EqProduct, TheMeterIsTheLastControlAndNeverTakesTheMouse) {
     const int32_t last = graphics->NumControls() - 1;
     auto* meter = dynamic_cast<IMeterControl*>(graphics->ControlAt(last));
