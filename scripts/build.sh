@@ -26,5 +26,7 @@ done
 # The resource folder: the layout files and the bitmaps the native build drew.
 mkdir -p dist/Resources
 cp build/native/Tolvenar/Resources/* dist/Resources/
+# The registry value for the default installation folder, ready to import.
+cp resources/install/Tolvenar.reg dist/
 echo "[build] deliverables in dist/:"
 (cd dist && find . -type f | sort | sed 's/^\.\//  /')

@@ -151,7 +151,7 @@ bool HostSession::Run() {
             CheckChunks();
             CheckMidi();
             CheckEditor();
-            if (!options_.renderOut.empty()) RenderSine();
+            if (!options_.renderOut.empty() || !options_.reference.empty()) RenderSine();
             CheckBadRequests();
             CloseInstance(main_);
             CheckManyInstances();
@@ -188,9 +188,8 @@ void HostSession::CheckRecord() {
         report_.End();
         return;
     }
+    // Reported, never judged: speed is the benchmarks' business (bench/vst).
     report_.Note("first instance created in %.1f ms", createMs);
-    if (createMs > options_.maxCreateMs)
-        report_.FailPlain("creating the first instance took %.1f ms (limit %.0f ms)", createMs, options_.maxCreateMs);
     const HostRequest entry = Request(-1);
     report_.Expect(record->magic == vst2::kRecordMagic, entry, "magic is not VstP");
     report_.Expect(record->object != nullptr, entry, "object field is null");
@@ -756,42 +755,82 @@ void HostSession::CheckManyInstances() {
     report_.End();
 }
 
-// The sine render a product's native render is compared with: 4096 frames of
-// a 1 kHz sine at 44100 Hz in blocks of 512, after loading the given state.
+namespace {
+
+bool ReadWholeFile(const std::string& path, std::vector<uint8_t>* bytes) {
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) return false;
+    uint8_t buffer[4096];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes->insert(bytes->end(), buffer, buffer + n);
+    std::fclose(file);
+    return true;
+}
+
+}  // namespace
+
+// A product's render through the record, to compare with its own render of
+// the same settings (--reference) or to keep (--render-out): the state from
+// --render-chunk loaded into a new instance, then 8 blocks of 512 frames of a
+// 1 kHz sine at 0.5 and 44100 Hz through the double render; the left output.
 void HostSession::RenderSine() {
     report_.Begin("sine render");
+    constexpr int32_t kBlock = 512;
+    constexpr int32_t kBlocks = 8;
     IVSTEffectRecord* record = NewInstance();
     if (record == nullptr) {
         report_.End();
         return;
     }
     if (!options_.renderChunk.empty()) {
-        FILE* file = std::fopen(options_.renderChunk.c_str(), "rb");
         std::vector<uint8_t> chunk;
-        if (file) {
-            uint8_t buffer[4096];
-            size_t n;
-            while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) chunk.insert(chunk.end(), buffer, buffer + n);
-            std::fclose(file);
+        if (!ReadWholeFile(options_.renderChunk, &chunk) || chunk.empty()) {
+            report_.FailPlain("cannot read the state %s", options_.renderChunk.c_str());
+        } else if (Dispatch(record, op::kSetChunk, 1, intptr_t(chunk.size()), chunk.data()) != 1) {
+            report_.Fail(Request(op::kSetChunk, 1, intptr_t(chunk.size()), chunk.data()), "the state was refused");
         }
-        if (chunk.empty() ||
-            Dispatch(record, op::kSetChunk, 1, intptr_t(chunk.size()), chunk.data()) != 1)
-            report_.FailPlain("could not load the state %s", options_.renderChunk.c_str());
     }
-    FILE* out = std::fopen(options_.renderOut.c_str(), "wb");
-    if (out == nullptr) {
-        report_.FailPlain("cannot write %s", options_.renderOut.c_str());
-    } else {
-        std::vector<double> in(512), left(512), right(512);
-        for (int32_t block = 0; block < 8; ++block) {
-            for (int32_t i = 0; i < 512; ++i) in[size_t(i)] = 0.5 * std::sin(2.0 * kPi * 1000.0 * (block * 512 + i) / 44100.0);
-            double* ins[2] = {in.data(), in.data()};
-            double* outs[2] = {left.data(), right.data()};
-            record->processDouble(record, ins, outs, 512);
-            std::fwrite(left.data(), sizeof(double), left.size(), out);
-        }
-        std::fclose(out);
+    std::vector<double> render;
+    std::vector<double> in(kBlock), left(kBlock), right(kBlock);
+    for (int32_t block = 0; block < kBlocks; ++block) {
+        for (int32_t i = 0; i < kBlock; ++i)
+            in[size_t(i)] = 0.5 * std::sin(2.0 * kPi * 1000.0 * double(block * kBlock + i) / 44100.0);
+        double* ins[2] = {in.data(), in.data()};
+        double* outs[2] = {left.data(), right.data()};
+        record->processDouble(record, ins, outs, kBlock);
+        render.insert(render.end(), left.begin(), left.end());
     }
     CloseInstance(record);
+
+    if (!options_.renderOut.empty()) {
+        FILE* out = std::fopen(options_.renderOut.c_str(), "wb");
+        if (out == nullptr || std::fwrite(render.data(), sizeof(double), render.size(), out) != render.size())
+            report_.FailPlain("cannot write %s", options_.renderOut.c_str());
+        if (out) std::fclose(out);
+    }
+    if (!options_.reference.empty()) {
+        std::vector<uint8_t> bytes;
+        if (!ReadWholeFile(options_.reference, &bytes) || bytes.size() != render.size() * sizeof(double)) {
+            report_.FailPlain("the reference %s is missing or not %d frames long", options_.reference.c_str(),
+                              int(render.size()));
+        } else {
+            std::vector<double> reference(render.size());
+            std::memcpy(reference.data(), bytes.data(), bytes.size());
+            double worst = 0.0;
+            size_t at = 0;
+            for (size_t i = 0; i < render.size(); ++i) {
+                const double difference = std::fabs(render[i] - reference[i]);
+                if (!(difference <= worst)) {
+                    worst = difference;
+                    at = i;
+                }
+            }
+            if (!(worst <= 1e-6))
+                report_.FailPlain("the render differs from the product's own by %g at frame %d (%.9f, expected %.9f)",
+                                  worst, int(at), render[at], reference[at]);
+            else
+                report_.Note("the render matches the product's own within %g", worst);
+        }
+    }
     report_.End();
 }

@@ -24,12 +24,12 @@ struct HostOptions {
     std::string screenshotPath;     // empty: no screenshot
     std::string installDir;         // written to the registry value before loading
     int32_t instances = 1000;
-    double maxCreateMs = 100.0;     // first instance, module already loaded
     bool drag = false;              // a mouse drag in the editor...
     int32_t dragFrom[2] = {0, 0};   // ...from this point
     int32_t dragTo[2] = {0, 0};     // ...to this one, in editor pixels
+    std::string renderChunk;        // when set: the state loaded before the sine render...
+    std::string reference;          // ...and the render it must match within 1e-6
     std::string renderOut;          // when set: the sine render's output is written here
-    std::string renderChunk;        // when set: the state loaded before the sine render
     std::string mappingTrap;        // when set: folder of the mapping trap's library (MappingTrap.h)
 };
 

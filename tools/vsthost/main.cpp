@@ -4,8 +4,8 @@
 //
 //   tolvenar-vsthost32.exe <module.dll> [--name "Tolvenar EQ"] [--id tveq]
 //       [--params N] [--screenshot editor.png] [--install-dir C:\Path]
-//       [--instances 1000] [--max-create-ms 100] [--drag x0 y0 x1 y1]
-//       [--render-out sine.bin [--render-chunk state.bin]] [--mapping-trap folder]
+//       [--instances 1000] [--drag x0 y0 x1 y1]
+//       [--render-chunk state.bin --reference render.bin] [--render-out sine.bin] [--mapping-trap folder]
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -19,8 +19,9 @@ namespace {
 int Usage() {
     std::fprintf(stderr,
                  "usage: tolvenar-vsthost <module.dll> [--name text] [--vendor text] [--id code] [--params n]\n"
-                 "       [--screenshot file.png] [--install-dir folder] [--instances n] [--max-create-ms ms]\n"
-                 "       [--drag x0 y0 x1 y1] [--render-out file [--render-chunk file]] [--mapping-trap folder]\n");
+                 "       [--screenshot file.png] [--install-dir folder] [--instances n]\n"
+                 "       [--drag x0 y0 x1 y1] [--render-chunk file --reference file] [--render-out file]\n"
+                 "       [--mapping-trap folder]\n");
     return 2;
 }
 
@@ -48,10 +49,10 @@ int main(int argc, char** argv) {
             else if (arg == "--screenshot") options.screenshotPath = value;
             else if (arg == "--install-dir") options.installDir = value;
             else if (arg == "--instances") options.instances = std::atoi(value);
-            else if (arg == "--max-create-ms") options.maxCreateMs = std::atof(value);
             else if (arg == "--render-out") options.renderOut = value;
             else if (arg == "--render-chunk") options.renderChunk = value;
             else if (arg == "--mapping-trap") options.mappingTrap = value;
+            else if (arg == "--reference") options.reference = value;
             else return Usage();
         } else if (options.modulePath.empty()) {
             options.modulePath = arg;
