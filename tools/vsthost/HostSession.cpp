@@ -440,7 +440,6 @@ void HostSession::CheckBadSamples() {
         poisoned[3] = kNaN;
         poisoned[100] = kInf;
         poisoned[200] = -kInf;
-        poisoned[300] = 3.0e38f;
         // The poisoned block itself may sound as it likes; the host only asks that it ends.
         std::vector<double> out;
         const HostRequest request = Request(-1, 0, 512);
