@@ -139,3 +139,16 @@ function(tolvenar_product name)
     add_library(${name} OBJECT ${TOLVENAR_${ARG_PRODUCT}_PRODUCT_SOURCES})
     target_link_libraries(${name} PUBLIC tolvenar_options ${ARG_WRAPPER} ${TOLVENAR_${ARG_PRODUCT}_PRODUCT_LIBS})
 endfunction()
+
+# tolvenar_rtas_module(target OUTPUT_NAME name SOURCES ... LIBS ...): one RTAS
+# module (32-bit Windows builds): a self-contained .dpm that exports exactly
+# NewPlugIn, _PI_GetRoutineDescriptor, WinPlugInOpen and WinPlugInClose and
+# imports no host library. SOURCES are the product's sources with its factory
+# registration; they see the RTAS wrapper as IFxWrapper. The module's side of
+# the host interface is compiled into the module itself.
+function(tolvenar_rtas_module name)
+    cmake_parse_arguments(ARG "" "OUTPUT_NAME" "SOURCES;LIBS" ${ARGN})
+    add_library(${name} SHARED ${ARG_SOURCES} ${TOLVENAR_RTAS_ENTRY} ${TOLVENAR_RTAS_EXPORTS})
+    target_link_libraries(${name} PRIVATE tolvenar_options tolvenar_rtas_wrapper ${ARG_LIBS})
+    set_target_properties(${name} PROPERTIES PREFIX "" SUFFIX ".dpm" OUTPUT_NAME ${ARG_OUTPUT_NAME})
+endfunction()

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
 
 #include "core/IFxResources.h"
 
@@ -44,6 +45,21 @@ private:
     std::string productName_;
 };
 
+// The process creators of a product's wrapper: the RTAS wrapper names them
+// (WrapperStereoProcessCreator, WrapperMonoProcessCreator); other wrappers
+// have none.
+template <typename Product, typename = void>
+struct IFxWrapperProcessCreators {
+    static IFxFactory::ProcessCreator Stereo() { return nullptr; }
+    static IFxFactory::ProcessCreator Mono() { return nullptr; }
+};
+
+template <typename Product>
+struct IFxWrapperProcessCreators<Product, std::void_t<decltype(Product::WrapperStereoProcessCreator())>> {
+    static IFxFactory::ProcessCreator Stereo() { return Product::WrapperStereoProcessCreator(); }
+    static IFxFactory::ProcessCreator Mono() { return Product::WrapperMonoProcessCreator(); }
+};
+
 // The factory of one product class. The product is constructed from its
 // resources alone, as every wrapper's base takes them, and owns them from
 // then on; the host argument reaches the wrapper through its entry point
@@ -71,6 +87,9 @@ public:
             return nullptr;
         }
     }
+
+    ProcessCreator StereoProcessCreator() override { return IFxWrapperProcessCreators<Product>::Stereo(); }
+    ProcessCreator MonoProcessCreator() override { return IFxWrapperProcessCreators<Product>::Mono(); }
 
     const char* RegistryKey() const { return registryKey_.c_str(); }
     const char* RegistryValueName() const { return registryValueName_.c_str(); }
