@@ -30,8 +30,8 @@ std::vector<uint8_t> BigEndianDouble(double value) {
 
 // A record with the given data after a header of host bytes.
 std::vector<uint8_t> Record(const std::vector<uint8_t>& data) {
-    std::vector<uint8_t> record(size_t(kHeader), 0x5A);
-    record.insert(record.end(), data.begin(), data.end());
+    std::vector<uint8_t> record(size_t(kHeader) + data.size(), 0x5A);
+    std::copy(data.begin(), data.end(), record.begin() + kHeader);
     SetSizeField(&record, int32_t(record.size()));
     return record;
 }
