@@ -161,12 +161,18 @@ TEST_F(RTASProcess, MonoInstancesFindTheirProductThroughTheStereoCode) {
 TEST_F(RTASProcess, TakesTheBlockSizeFromTheHostsQuantumOnlyWhenTheHostHasOne) {
     EXPECT_EQ(Process(stereo)->ProcessBlockSize(), 32);
     EXPECT_EQ(Process(stereo)->RTASPlug()->BlockSize(), 32);
-    // Without DAE.DLL a non-zero answer still gives 32.
+    // A non-zero answer sends the glue to DAE.DLL; natively there is none (32).
     host.quantumAnswer = 1;
     RTASInstance* other = host.Create(kStereoType);
     ASSERT_NE(other, nullptr);
     EXPECT_EQ(host.EventsStartingWith("query"), std::vector<std::string>{"query vqta"});
+#ifdef _WIN32
+    // Beside the Windows test program lies a stand-in DAE.DLL that reports 256.
+    EXPECT_EQ(Process(other)->ProcessBlockSize(), 256);
+    EXPECT_EQ(Process(other)->RTASPlug()->BlockSize(), 256);
+#else
     EXPECT_EQ(Process(other)->ProcessBlockSize(), 32);
+#endif
     EXPECT_EQ(IFxNoUIProcessRTAS::HostBlockSize(0), 32);
 }
 
