@@ -47,13 +47,13 @@ void IFxNoUIGroup::StartUp() {
 
 uint32_t IFxNoUIGroup::CategoryForKind(int32_t kind) {
     switch (kind) {
-    case 0: return 0x2000;
-    case 1: return 0x800;
-    case 2: return 0x8;
-    case 3: return 0x2;
-    case 4: return 0x1;
-    case 5: return 0;
-    default: return 0x2000;
+        case 0: return 0x2000;
+        case 1: return 0x800;
+        case 2: return 0x8;
+        case 3: return 0x2;
+        case 4: return 0x1;
+        case 5: return 0;
+        default: return 0x2000;
     }
 }
 

@@ -161,7 +161,8 @@ int32_t IFxNoUIProcessRTAS::GetOwnChunk(uint32_t chunkId, RTASChunkHeader* recor
     const int32_t size = kHeaderSize + state.Used();
     // Never more than the size the host was told and allocated.
     if (size > ownChunkAnswered_) return 1;
-    if (state.Used() > 0) std::memcpy(reinterpret_cast<uint8_t*>(record) + kHeaderSize, state.Data(), size_t(state.Used()));
+    if (state.Used() > 0)
+        std::memcpy(reinterpret_cast<uint8_t*>(record) + kHeaderSize, state.Data(), size_t(state.Used()));
     std::memcpy(&record->size, &size, sizeof size);
     return 0;
 }
@@ -174,8 +175,7 @@ int32_t IFxNoUIProcessRTAS::SetOwnChunk(uint32_t chunkId, const RTASChunkHeader*
     // A record must at least hold its own header.
     if (size < kHeaderSize) return RTAS_ERR_BAD_CHUNK;
     IStateChunk state;
-    if (!state.AppendBytes(reinterpret_cast<const uint8_t*>(record) + kHeaderSize, size - kHeaderSize))
-        return 1;
+    if (!state.AppendBytes(reinterpret_cast<const uint8_t*>(record) + kHeaderSize, size - kHeaderSize)) return 1;
     plug_->LoadState(&state, 0, false);
     return 0;
 }

@@ -15,8 +15,7 @@ constexpr double kRawSpan = 4294967295.0;
 
 }  // namespace
 
-IFxRTAS::IFxRTAS(IFxResources* resources, int32_t paramCount, uint32_t id0, uint32_t id1, uint32_t id2,
-                 uint32_t id3)
+IFxRTAS::IFxRTAS(IFxResources* resources, int32_t paramCount, uint32_t id0, uint32_t id1, uint32_t id2, uint32_t id3)
     : IFxBase(resources, paramCount, id0, id1, id2, id3) {
     // Until the process connects them, every line reads its own silent scratch.
     MarkInputsConnected(NumInputLines(), 0, false);

@@ -31,8 +31,7 @@ bool CNoResourceView::CreatorName(const char* descriptor, char* out, int32_t out
     return true;
 }
 
-CCustomView* CNoResourceView::AddSubView(const char* descriptor, int32_t x, int32_t y, int32_t width,
-                                         int32_t height) {
+CCustomView* CNoResourceView::AddSubView(const char* descriptor, int32_t x, int32_t y, int32_t width, int32_t height) {
     char name[64];
     const CEffectGroup* group = CurrentGroup();
     if (group == nullptr || !CreatorName(descriptor, name, sizeof name)) return nullptr;

@@ -7,8 +7,7 @@
 #include "rtas/library/CEffectGroup.h"
 #include "rtas/library/PlugInModule.h"
 
-CEffectProcess::CEffectProcess()
-    : type_(nullptr), cookie_(nullptr), inputs_(2), outputs_(2), sampleRate_(44100) {
+CEffectProcess::CEffectProcess() : type_(nullptr), cookie_(nullptr), inputs_(2), outputs_(2), sampleRate_(44100) {
     if (const plugin_module::CreationContext* context = plugin_module::CurrentCreation()) {
         type_ = context->type;
         cookie_ = context->cookie;

@@ -81,11 +81,11 @@ Parse ParseEntries(const uint8_t* data, int32_t length, std::vector<Entry>* entr
         offset = RoundUp4(offset + keyLength + 1);
         int32_t valueSize = 0;
         switch (entry.type) {
-        case 'd': valueSize = 8; break;
-        case 'f':
-        case 'l':
-        case 's': valueSize = 4; break;
-        default: return Parse::kMalformed;
+            case 'd': valueSize = 8; break;
+            case 'f':
+            case 'l':
+            case 's': valueSize = 4; break;
+            default: return Parse::kMalformed;
         }
         if (offset > length || length - offset < valueSize) return Parse::kMalformed;
         const uint8_t* value = data + offset;
@@ -173,7 +173,8 @@ int32_t CEffectProcess::GetChunk(uint32_t chunkId, void* record, int32_t capacit
     if (record == nullptr) return RTAS_ERR_BAD_ARGUMENT;
     // Only into a buffer the host sized by our own answer.
     if (chunk->answeredSize < kHeaderSize || capacity < chunk->answeredSize) return RTAS_ERR_NO_SIZE;
-    if (chunkId != kControlsStateChunkId) return Normalised(GetOwnChunk(chunkId, static_cast<RTASChunkHeader*>(record)));
+    if (chunkId != kControlsStateChunkId)
+        return Normalised(GetOwnChunk(chunkId, static_cast<RTASChunkHeader*>(record)));
 
     const int32_t size = ControlsStateSize();
     if (size > chunk->answeredSize) return RTAS_ERR_NO_SIZE;
@@ -190,7 +191,8 @@ int32_t CEffectProcess::GetChunk(uint32_t chunkId, void* record, int32_t capacit
         IdText(control->Id(), reinterpret_cast<char*>(data + offset + 2));
         offset += RoundUp4(kKeySize);
         if (continuous) {
-            PutBigDouble(data + offset, static_cast<const CPluginControl_Continuous*>(control)->RealFromRaw(control->Raw()));
+            PutBigDouble(data + offset,
+                         static_cast<const CPluginControl_Continuous*>(control)->RealFromRaw(control->Raw()));
             offset += 8;
         } else {
             PutBig32(data + offset, uint32_t(control->Raw()));
@@ -212,8 +214,8 @@ int32_t CEffectProcess::SetChunk(uint32_t chunkId, const void* record, int32_t b
     if (chunkId != kControlsStateChunkId)
         return Normalised(SetOwnChunk(chunkId, static_cast<const RTASChunkHeader*>(record)));
 
-    const int32_t result = RestoreControlsState(static_cast<const uint8_t*>(record) + kHeaderSize,
-                                                header.size - kHeaderSize);
+    const int32_t result =
+        RestoreControlsState(static_cast<const uint8_t*>(record) + kHeaderSize, header.size - kHeaderSize);
     if (result == RTAS_OK) restoredHostValue_ = header.hostValue;
     return result;
 }

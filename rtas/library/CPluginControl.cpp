@@ -23,8 +23,8 @@ CPluginControl::~CPluginControl() = default;
 
 // --- Continuous ---
 
-CPluginControl_Continuous::CPluginControl_Continuous(uint32_t id, const char* nameList, double minimum,
-                                                     double maximum, bool automatable)
+CPluginControl_Continuous::CPluginControl_Continuous(uint32_t id, const char* nameList, double minimum, double maximum,
+                                                     bool automatable)
     : CPluginControl(id, nameList, automatable), minimum_(minimum), maximum_(maximum) {}
 
 double CPluginControl_Continuous::RealFromRaw(int32_t raw) const {

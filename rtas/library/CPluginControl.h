@@ -46,8 +46,7 @@ private:
 // minimum, 2147483647 the maximum.
 class CPluginControl_Continuous : public CPluginControl {
 public:
-    CPluginControl_Continuous(uint32_t id, const char* nameList, double minimum, double maximum,
-                              bool automatable);
+    CPluginControl_Continuous(uint32_t id, const char* nameList, double minimum, double maximum, bool automatable);
 
     bool IsContinuous() const override { return true; }
     int32_t LimitRaw(int32_t raw) const override { return raw; }

@@ -123,7 +123,7 @@ typedef struct RTASTypeInfo {
     uint32_t productId;
     char name[RTAS_NAME_SIZE];
     uint32_t category;
-    int32_t inputChannels;  /* 1 mono, 2 stereo */
+    int32_t inputChannels; /* 1 mono, 2 stereo */
     int32_t outputChannels;
     int32_t typeSetting;
     int32_t attributeCount;
@@ -132,14 +132,14 @@ typedef struct RTASTypeInfo {
 
 typedef struct RTASControlInfo {
     int32_t structSize;
-    uint32_t id;                       /* four characters, first in the top byte */
-    char names[RTAS_NAME_LIST_SIZE];   /* full name, then shorter forms, separated by line feeds */
-    int32_t continuous;                /* 1: raw is any int32; 0: raw is 0..valueCount-1 */
-    int32_t valueCount;                /* discrete controls */
+    uint32_t id;                     /* four characters, first in the top byte */
+    char names[RTAS_NAME_LIST_SIZE]; /* full name, then shorter forms, separated by line feeds */
+    int32_t continuous;              /* 1: raw is any int32; 0: raw is 0..valueCount-1 */
+    int32_t valueCount;              /* discrete controls */
     int32_t automatable;
     int32_t masterBypass;
     int32_t defaultRaw;
-    double minimum, maximum;           /* continuous controls: the real range */
+    double minimum, maximum; /* continuous controls: the real range */
 } RTASControlInfo;
 
 typedef struct RTASInstanceInfo {
@@ -197,8 +197,8 @@ typedef struct RTASModuleCalls {
 
     /* Host buffers: at least the instance's channel counts, frames 0 to
      * 65536 samples each; inputs and outputs may be the same buffers. */
-    int32_t(RTAS_CALL* Render)(RTASInstance* instance, float* const* inputs, int32_t inputCount,
-                               float* const* outputs, int32_t outputCount, int32_t frames);
+    int32_t(RTAS_CALL* Render)(RTASInstance* instance, float* const* inputs, int32_t inputCount, float* const* outputs,
+                               int32_t outputCount, int32_t frames);
     /* The instance's meter values and clip flags, one per output channel;
      * writes at most capacity of each and the channel count to *count. */
     int32_t(RTAS_CALL* GetMeters)(RTASInstance* instance, int32_t* values, char* clips, int32_t capacity,
@@ -208,8 +208,7 @@ typedef struct RTASModuleCalls {
     int32_t(RTAS_CALL* DisconnectSideChain)(RTASInstance* instance);
 
     int32_t(RTAS_CALL* ChunkCount)(RTASInstance* instance, int32_t* out);
-    int32_t(RTAS_CALL* ChunkInfo)(RTASInstance* instance, int32_t index, uint32_t* id, char* name,
-                                  int32_t nameSize);
+    int32_t(RTAS_CALL* ChunkInfo)(RTASInstance* instance, int32_t index, uint32_t* id, char* name, int32_t nameSize);
     int32_t(RTAS_CALL* ChunkSize)(RTASInstance* instance, uint32_t id, int32_t* size);
     int32_t(RTAS_CALL* GetChunk)(RTASInstance* instance, uint32_t id, void* record, int32_t capacity);
     int32_t(RTAS_CALL* SetChunk)(RTASInstance* instance, uint32_t id, const void* record, int32_t bytes);

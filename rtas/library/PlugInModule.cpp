@@ -63,8 +63,7 @@ constexpr int32_t kMaxMeterChannels = 64;
 
 // The instance behind a handle, or null for a null or foreign handle.
 RTASInstance* Checked(RTASInstance* instance) {
-    if (instance == nullptr || instance->magic != RTASInstance::kMagic || instance->process == nullptr)
-        return nullptr;
+    if (instance == nullptr || instance->magic != RTASInstance::kMagic || instance->process == nullptr) return nullptr;
     return instance;
 }
 
@@ -262,9 +261,8 @@ int32_t RTAS_CALL GetControlValue(RTASInstance* handle, int32_t index, int32_t* 
 }
 
 int32_t RTAS_CALL SetControlValue(RTASInstance* handle, int32_t index, int32_t raw) {
-    return WithInstance(handle, [&](CEffectProcess& process, RTASInstance&) {
-        return process.UpdateControlFromHost(index, raw);
-    });
+    return WithInstance(
+        handle, [&](CEffectProcess& process, RTASInstance&) { return process.UpdateControlFromHost(index, raw); });
 }
 
 int32_t RTAS_CALL ControlValueText(RTASInstance* handle, int32_t index, int32_t raw, char* out, int32_t outSize) {
@@ -306,7 +304,8 @@ int32_t RTAS_CALL Render(RTASInstance* handle, float* const* inputs, int32_t inp
     return WithInstance(handle, [&](CEffectProcess& process, RTASInstance& instance) {
         if (instance.rtas == nullptr) return RTAS_ERR_FAILED;
         if (frames < 0 || frames > kMaxFrames) return RTAS_ERR_BAD_ARGUMENT;
-        const int32_t needInputs = std::max(process.NumInputs(), process.SideChainFlag() ? process.SideChainChannel() : 0);
+        const int32_t needInputs =
+            std::max(process.NumInputs(), process.SideChainFlag() ? process.SideChainChannel() : 0);
         if (inputCount < needInputs || outputCount < process.NumOutputs()) return RTAS_ERR_BAD_ARGUMENT;
         if ((needInputs > 0 && inputs == nullptr) || (process.NumOutputs() > 0 && outputs == nullptr))
             return RTAS_ERR_BAD_ARGUMENT;
@@ -388,9 +387,8 @@ int32_t RTAS_CALL SetChunk(RTASInstance* handle, uint32_t id, const void* record
 }
 
 int32_t RTAS_CALL CompareChunk(RTASInstance* handle, uint32_t id, const void* record, int32_t bytes, int32_t* equal) {
-    return WithInstance(handle, [&](CEffectProcess& process, RTASInstance&) {
-        return process.CompareChunk(id, record, bytes, equal);
-    });
+    return WithInstance(
+        handle, [&](CEffectProcess& process, RTASInstance&) { return process.CompareChunk(id, record, bytes, equal); });
 }
 
 // --- View ---
@@ -487,8 +485,7 @@ const RTASModuleCalls kCalls = {
 // --- Exports ---
 
 extern "C" int32_t RTAS_CALL WinPlugInOpen(const RTASHostServices* services) {
-    if (services != nullptr && services->structSize != int32_t(sizeof(RTASHostServices)))
-        return RTAS_ERR_BAD_ARGUMENT;
+    if (services != nullptr && services->structSize != int32_t(sizeof(RTASHostServices))) return RTAS_ERR_BAD_ARGUMENT;
     State().hasHost = services != nullptr;
     State().host = services != nullptr ? *services : RTASHostServices{};
     State().resourceFile = plugin_module::ModuleHandle();

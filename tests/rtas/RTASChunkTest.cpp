@@ -152,8 +152,8 @@ TEST_F(RTASChunks, RestoredValuesAreLimitedAndUnknownOrMissingEntriesIgnored) {
     const std::vector<int32_t> before = ControlValues(stereo);
     // Gain far above its maximum, Freq under another id, an entry the process
     // does not know, and no entries for the others.
-    const std::vector<uint8_t> data = Concat({kMarker, DoubleEntry(0, 1000.0), DoubleEntry(40, 5.0),
-                                              {'l', '_', 'x', 'y', 'z', 'w', 0, 0, 0, 0, 0, 7}});
+    const std::vector<uint8_t> data = Concat(
+        {kMarker, DoubleEntry(0, 1000.0), DoubleEntry(40, 5.0), {'l', '_', 'x', 'y', 'z', 'w', 0, 0, 0, 0, 0, 7}});
     ASSERT_EQ(host.RestoreChunk(stereo, kControlsState, Record(data)), RTAS_OK);
     std::vector<int32_t> expected = before;
     expected[1] = INT32_MAX;

@@ -114,8 +114,8 @@ TEST_F(RTASProcess, AnswersWhichControlsTheHostMayAutomate) {
     const struct {
         int32_t control;
         int16_t automatable;
-    } cases[] = {{1, 1}, {2 + TestRTASProduct::kGain, 1}, {2 + TestRTASProduct::kSwitch, 1},
-                 {2 + TestRTASProduct::kLocked, 0}};
+    } cases[] = {
+        {1, 1}, {2 + TestRTASProduct::kGain, 1}, {2 + TestRTASProduct::kSwitch, 1}, {2 + TestRTASProduct::kLocked, 0}};
     for (const auto& c : cases) {
         int16_t answer = -1;
         ASSERT_EQ(calls->ControlCanAutomate(stereo, c.control, &answer), RTAS_OK);

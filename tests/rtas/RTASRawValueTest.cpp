@@ -20,7 +20,7 @@ TEST(RTASRawValue, NormalisedPositionsBecomeRawValues) {
         double x;
         int32_t raw;
     } cases[] = {
-        {0.0, INT32_MIN}, {0.5, 0},          {1.0, INT32_MAX},  {0.25, -1073741824},
+        {0.0, INT32_MIN},  {0.5, 0},         {1.0, INT32_MAX},   {0.25, -1073741824},
         {-0.5, INT32_MIN}, {1.5, INT32_MAX}, {-kInf, INT32_MIN}, {kInf, INT32_MAX},
     };
     for (const auto& c : cases) {

@@ -16,8 +16,7 @@ struct Buffers {
         for (auto& channel : data) pointers.push_back(channel.data());
     }
     void Fill(int32_t channel, float first, float step) {
-        for (size_t i = 0; i < data[size_t(channel)].size(); ++i)
-            data[size_t(channel)][i] = first + step * float(i);
+        for (size_t i = 0; i < data[size_t(channel)].size(); ++i) data[size_t(channel)][i] = first + step * float(i);
     }
     std::vector<std::vector<float>> data;
     std::vector<float*> pointers;

@@ -29,10 +29,10 @@ IGraphics* CreateTestRTASEditor(IFxBase* plug) {
     IGraphics* graphics = CreatePlugGraphics(plug, 300, 200);
     graphics->AddControl(new PanelControl(plug, IArea{0, 0, 300, 200}, IARGB{255, 40, 48, 64}));
     const IARGB needle{255, 240, 200, 80};
-    graphics->AddControl(new IKnobLineControl(plug, IArea{20, 40, 100, 120}, TestRTASProduct::kGain, needle,
-                                              -2.4f, 2.4f, 8.0f, 36.0f, IKnobControl::kVertical, false, 2.0));
-    graphics->AddControl(new IKnobLineControl(plug, IArea{180, 40, 260, 120}, TestRTASProduct::kFreq, needle,
-                                              -2.4f, 2.4f, 8.0f, 36.0f, IKnobControl::kVertical, false, 2.0));
+    graphics->AddControl(new IKnobLineControl(plug, IArea{20, 40, 100, 120}, TestRTASProduct::kGain, needle, -2.4f,
+                                              2.4f, 8.0f, 36.0f, IKnobControl::kVertical, false, 2.0));
+    graphics->AddControl(new IKnobLineControl(plug, IArea{180, 40, 260, 120}, TestRTASProduct::kFreq, needle, -2.4f,
+                                              2.4f, 8.0f, 36.0f, IKnobControl::kVertical, false, 2.0));
     // Records the idle steps the host's idle calls reach.
     graphics->AddControl(new RecordingControl(plug, IArea{0, 190, 10, 200}, -1));
     return graphics;

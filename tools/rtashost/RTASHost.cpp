@@ -122,7 +122,8 @@ void RTAS_CALL RTASHost::ControlValueSet(void* context, void* cookie, int32_t co
     const Record* record = static_cast<const Record*>(cookie);
     if (host->echoControlChanges && record != nullptr && record->instance != nullptr && host->calls_ != nullptr) {
         const int32_t result = host->calls_->SetControlValue(record->instance, control, raw);
-        if (result != RTAS_OK) host->events.push_back("answer " + std::to_string(control) + " " + std::to_string(result));
+        if (result != RTAS_OK)
+            host->events.push_back("answer " + std::to_string(control) + " " + std::to_string(result));
     }
 }
 

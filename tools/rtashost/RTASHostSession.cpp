@@ -39,7 +39,8 @@ std::vector<std::string> ExportNames(HMODULE module) {
     if (directory.VirtualAddress == 0) return names;
     const auto* exports = reinterpret_cast<const IMAGE_EXPORT_DIRECTORY*>(base + directory.VirtualAddress);
     const auto* nameRvas = reinterpret_cast<const DWORD*>(base + exports->AddressOfNames);
-    for (DWORD i = 0; i < exports->NumberOfNames; ++i) names.push_back(reinterpret_cast<const char*>(base + nameRvas[i]));
+    for (DWORD i = 0; i < exports->NumberOfNames; ++i)
+        names.push_back(reinterpret_cast<const char*>(base + nameRvas[i]));
     if (exports->NumberOfFunctions != exports->NumberOfNames) names.push_back("(exports by ordinal only)");
     return names;
 }
@@ -86,9 +87,9 @@ bool RTASHostSession::WriteInstallDir() {
     if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, "Software\\Brenvolta\\Tolvenar", 0, nullptr, 0, KEY_WRITE | KEY_WOW64_32KEY,
                         nullptr, &key, nullptr) != ERROR_SUCCESS)
         return false;
-    const LONG status = RegSetValueExA(key, "InstallDir", 0, REG_SZ,
-                                       reinterpret_cast<const BYTE*>(options_.installDir.c_str()),
-                                       DWORD(options_.installDir.size() + 1));
+    const LONG status =
+        RegSetValueExA(key, "InstallDir", 0, REG_SZ, reinterpret_cast<const BYTE*>(options_.installDir.c_str()),
+                       DWORD(options_.installDir.size() + 1));
     RegCloseKey(key);
     return status == ERROR_SUCCESS;
 }
@@ -232,8 +233,8 @@ void RTASHostSession::CheckTypes() {
                 checks_.Expect(info.category == uint32_t(options_.expectCategory), "type %s has category 0x%x",
                                code.c_str(), unsigned(info.category));
             const std::vector<int32_t> attributes(info.attributes, info.attributes + info.attributeCount);
-            checks_.Expect(attributes == std::vector<int32_t>({8, 48, 29}), "type %s has %d attributes",
-                           code.c_str(), int(info.attributeCount));
+            checks_.Expect(attributes == std::vector<int32_t>({8, 48, 29}), "type %s has %d attributes", code.c_str(),
+                           int(info.attributeCount));
             checks_.Expect(info.typeSetting == 6, "type %s has setting %d", code.c_str(), int(info.typeSetting));
         }
     }
@@ -290,8 +291,8 @@ void RTASHostSession::CheckControls(RTASInstance* instance, int32_t channels) {
                        control.maximum);
         checks_.Expect(automatable == control.automatable, "control %d automatable %d, answered %d", int(c),
                        int(control.automatable), int(automatable));
-        checks_.Expect(host_->ControlValue(instance, c) == control.defaultRaw, "control %d starts away from its default",
-                       int(c));
+        checks_.Expect(host_->ControlValue(instance, c) == control.defaultRaw,
+                       "control %d starts away from its default", int(c));
         if (channels == 2)
             checks_.Note("control %d \"%s\" %g..%g, default raw %d", int(c), control.names, control.minimum,
                          control.maximum, int(control.defaultRaw));
@@ -300,8 +301,8 @@ void RTASHostSession::CheckControls(RTASInstance* instance, int32_t channels) {
     char clips[4] = {1, 1, 1, 1};
     int32_t meters = 0;
     if (checks_.ExpectOk(calls_->GetMeters(instance, values, clips, 4, &meters), "GetMeters"))
-        checks_.Expect(meters == channels && values[0] == 0 && clips[0] == 0 && values[channels] == 7,
-                       "%d meters", int(meters));
+        checks_.Expect(meters == channels && values[0] == 0 && clips[0] == 0 && values[channels] == 7, "%d meters",
+                       int(meters));
     checks_.End();
 }
 
@@ -323,16 +324,15 @@ bool RTASHostSession::Render(RTASInstance* instance, int32_t channels, int32_t f
         inPointers.push_back(in[size_t(c)].data());
         outPointers.push_back(inPlace ? in[size_t(c)].data() : output[size_t(c)].data());
     }
-    const int32_t result =
-        calls_->Render(instance, inPointers.data(), channels, outPointers.data(), channels, frames);
+    const int32_t result = calls_->Render(instance, inPointers.data(), channels, outPointers.data(), channels, frames);
     if (!checks_.ExpectOk(result, "Render")) return false;
     bool good = true;
     for (int32_t c = 0; c < channels; ++c) {
         const std::vector<float>& written = inPlace ? in[size_t(c)] : output[size_t(c)];
         for (int32_t g = 0; g < kGuard; ++g)
-            good &= checks_.Expect(written[size_t(frames + g)] == kGuardValue && in[size_t(c)][size_t(frames + g)] ==
-                                                                                     kGuardValue,
-                                   "rendering wrote beyond the block (channel %d)", int(c));
+            good &= checks_.Expect(
+                written[size_t(frames + g)] == kGuardValue && in[size_t(c)][size_t(frames + g)] == kGuardValue,
+                "rendering wrote beyond the block (channel %d)", int(c));
         for (int32_t i = 0; i < frames; ++i)
             good &= checks_.Expect(std::isfinite(written[size_t(i)]), "sample %d of channel %d is not finite", int(i),
                                    int(c));
@@ -385,8 +385,8 @@ void RTASHostSession::CheckGain(RTASInstance* instance, int32_t channels) {
     info.structSize = sizeof info;
     if (checks_.ExpectOk(calls_->ControlInfo(instance, control, &info), "ControlInfo of the gain")) {
         const int32_t before = host_->ControlValue(instance, control);
-        const double baseDb = info.minimum + (info.maximum - info.minimum) * (double(before) + 2147483648.0) /
-                                                 4294967295.0;
+        const double baseDb =
+            info.minimum + (info.maximum - info.minimum) * (double(before) + 2147483648.0) / 4294967295.0;
         const double level = SettledLevel(instance, channels);
         host_->ClearEvents();
         checks_.ExpectOk(calls_->SetControlValue(instance, control, RawForReal(info, baseDb + options_.gainDb)),

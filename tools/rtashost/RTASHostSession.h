@@ -19,12 +19,12 @@
 
 struct SessionOptions {
     std::string modulePath;
-    std::string expectName;      // effect and product name; empty: not checked
-    std::string expectCode;      // four-character product code; empty: not checked
-    int32_t expectParams = -1;   // parameter count; -1: not checked
-    int32_t expectCategory = -1; // the types' category; -1: not checked
-    std::string installDir;      // written to the registry value before loading
-    std::string screenshotPath;  // empty: no screenshot
+    std::string expectName;       // effect and product name; empty: not checked
+    std::string expectCode;       // four-character product code; empty: not checked
+    int32_t expectParams = -1;    // parameter count; -1: not checked
+    int32_t expectCategory = -1;  // the types' category; -1: not checked
+    std::string installDir;       // written to the registry value before loading
+    std::string screenshotPath;   // empty: no screenshot
     // A parameter in dB that scales the output; raising it by gainDb must
     // raise a quiet sine by as much. -1: not checked.
     int32_t gainParam = -1;

@@ -30,15 +30,24 @@ int main(int argc, char** argv) {
         if (arg.rfind("--", 0) == 0) {
             if (i + 1 >= argc) return Usage();
             const char* value = argv[++i];
-            if (arg == "--name") options.expectName = value;
-            else if (arg == "--code") options.expectCode = value;
-            else if (arg == "--params") options.expectParams = std::atoi(value);
-            else if (arg == "--category") options.expectCategory = int32_t(std::strtol(value, nullptr, 0));
-            else if (arg == "--install-dir") options.installDir = value;
-            else if (arg == "--screenshot") options.screenshotPath = value;
-            else if (arg == "--gain-param") options.gainParam = std::atoi(value);
-            else if (arg == "--gain-db") options.gainDb = std::atof(value);
-            else return Usage();
+            if (arg == "--name")
+                options.expectName = value;
+            else if (arg == "--code")
+                options.expectCode = value;
+            else if (arg == "--params")
+                options.expectParams = std::atoi(value);
+            else if (arg == "--category")
+                options.expectCategory = int32_t(std::strtol(value, nullptr, 0));
+            else if (arg == "--install-dir")
+                options.installDir = value;
+            else if (arg == "--screenshot")
+                options.screenshotPath = value;
+            else if (arg == "--gain-param")
+                options.gainParam = std::atoi(value);
+            else if (arg == "--gain-db")
+                options.gainDb = std::atof(value);
+            else
+                return Usage();
         } else if (options.modulePath.empty()) {
             options.modulePath = arg;
         } else {
