@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/IFxFactory.h"
 #include "rtas/IFxNoUIGroup.h"
 #include "tests/rtas/RTASTestSupport.h"
 #include "tests/support/TestProduct.h"
@@ -96,6 +97,13 @@ TEST(RTASGroup, ChannelConfigurationsDecideTheTypes) {
         }
         EXPECT_EQ(codes, c.codes);
     }
+}
+
+TEST(RTASGroup, FactoriesOfRTASProductsHandTheGluesProcessCreators) {
+    IFxFactory* factory = FindPlugFactory(kStereoType);
+    ASSERT_NE(factory, nullptr);
+    EXPECT_EQ(factory->StereoProcessCreator(), &CreateStereoProcess);
+    EXPECT_EQ(factory->MonoProcessCreator(), &CreateMonoProcess);
 }
 
 TEST(RTASGroup, ProductKindsGiveTheHostsCategories) {

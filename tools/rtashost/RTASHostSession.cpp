@@ -372,7 +372,8 @@ void RTASHostSession::CheckRendering(RTASInstance* instance, int32_t channels) {
 
 double RTASHostSession::SettledLevel(RTASInstance* instance, int32_t channels) {
     std::vector<float> out;
-    for (int32_t block = 0; block < 300; ++block) Render(instance, channels, kBlock, 0.01f, false, nullptr);
+    // Two seconds: glides and the slowest release of a compressor come to rest.
+    for (int32_t block = 0; block < 3000; ++block) Render(instance, channels, kBlock, 0.01f, false, nullptr);
     for (int32_t block = 0; block < 150; ++block) Render(instance, channels, kBlock, 0.01f, false, &out);
     return Decibels(out);
 }
