@@ -16,13 +16,16 @@
 #include <cstdint>
 
 #include "IFxWrapper.h"
+#include "editor/IFxLayoutResources.h"
 #include "compressor/CComp.h"
 
 class IGraphics;
-class IFxResources;
 
 class rovane : public IFxWrapper {
 public:
+    // Made from the resource folder with its layout document.
+    using ResourcesClass = IFxLayoutResources;
+
     // Parameter indices, as the layout file defines them.
     enum Param : int32_t {
         kInputGain = 0,     // dB

@@ -31,6 +31,9 @@ struct IArea;
 
 class IFxBase : public Surmelo::Client {
 public:
+    // The resources a factory makes this plug-in from; products that build
+    // themselves from a layout file name the editor's IFxLayoutResources.
+    using ResourcesClass = IFxResources;
     static constexpr int kNameSize = 128;
     enum Kind : int32_t { kKindEffect = 0, kKindInstrument = 1, kKindReverb = 2, kKindDynamics = 3, kKindEq = 4 };
 

@@ -76,8 +76,10 @@ public:
 
     IFxBase* CreatePlug(intptr_t) override {
         try {
-            std::unique_ptr<IFxResources> resources(
-                new IFxResources(registryKey_.c_str(), registryValueName_.c_str(), layoutFileName_.c_str()));
+            // Product::ResourcesClass is the class the product is made from: the
+            // folder alone by default, with the layout document for products.
+            std::unique_ptr<IFxResources> resources(new typename Product::ResourcesClass(
+                registryKey_.c_str(), registryValueName_.c_str(), layoutFileName_.c_str()));
             // The product's memory is taken before its argument is evaluated:
             // when there is none, the resources are still ours to free. From
             // its first step the product's base owns them, also when the

@@ -10,13 +10,12 @@ const char kResourcesSuffix[] = "\\Resources\\";
 
 }  // namespace
 
-IFxResources::IFxResources(const char* registryKey, const char* registryValueName)
-    : registryKey_(registryKey ? registryKey : ""), registryValueName_(registryValueName ? registryValueName : "") {}
+IFxResources::IFxResources(const char* registryKey, const char* registryValueName, const char* layoutFileName)
+    : registryKey_(registryKey ? registryKey : ""),
+      registryValueName_(registryValueName ? registryValueName : ""),
+      layoutFileName_(layoutFileName ? layoutFileName : "") {}
 
-IFxResources::~IFxResources() {
-    if (deleteLayout_) deleteLayout_(layout_);
-    layout_ = nullptr;
-}
+IFxResources::~IFxResources() = default;
 
 int32_t IFxResources::ResourceFolder(char* out) {
     if (out == nullptr) return platform::kRegistryBadArgument;
@@ -34,4 +33,4 @@ int32_t IFxResources::ResourceFolder(char* out) {
     return int32_t(length);
 }
 
-IFxXML* IFxResources::LayoutDocument() { return layout_; }
+IFxXML* IFxResources::LayoutDocument() { return nullptr; }

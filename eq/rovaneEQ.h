@@ -16,6 +16,7 @@
 #include <cstdint>
 
 #include "IFxWrapper.h"
+#include "editor/IFxLayoutResources.h"
 #include "eq/CHighShelf.h"
 #include "eq/CHighpass.h"
 #include "eq/CLowShelf.h"
@@ -23,10 +24,12 @@
 #include "eq/CParametric.h"
 
 class IGraphics;
-class IFxResources;
 
 class rovaneEQ : public IFxWrapper {
 public:
+    // Made from the resource folder with its layout document.
+    using ResourcesClass = IFxLayoutResources;
+
     // Parameter indices, as the layout file defines them.
     enum Param : int32_t {
         kHighpassFrequency = 0,  // Hz; the high-pass is bypassed at 20 Hz or less

@@ -13,6 +13,7 @@
 
 #include "core/IFxParameter.h"
 #include "core/IFxResources.h"
+#include "editor/IFxLayoutResources.h"
 #include "editor/IFxXML.h"
 #include "editor/IGraphicsRaster.h"
 #include "editor/IMeterControl.h"
@@ -63,7 +64,7 @@ protected:
 
 TEST_P(EditorScreenshots, DrawTheWholeEditorIntoThePngOfTheBuildTree) {
     const ShippedProduct& product = GetParam();
-    auto* resources = new IFxResources("Software\\Brenvolta\\Tolvenar", "InstallDir", product.layout);
+    auto* resources = new IFxLayoutResources("Software\\Brenvolta\\Tolvenar", "InstallDir", product.layout);
     IFxXML* layout = resources->LayoutDocument();
     ASSERT_TRUE(layout->IsLoaded()) << layout->LoadError();
     TestPlug plug(layout->ParameterCount(), resources);

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "core/IFxResources.h"
+#include "editor/IFxLayoutResources.h"
 #include "platform/Platform.h"
 #include "tests/layout/LayoutTestSupport.h"
 
@@ -44,7 +45,7 @@ TEST_F(ResourceFolder, IsTheInstallationFolderFollowedByResources) {
 
 TEST_F(ResourceFolder, TheLayoutPathHasTwoBackslashesBeforeTheName) {
     SetInstallDir("C:\\Apps\\Eq");
-    IFxResources resources(kKey, kValue, "rovaneEQ.xml");
+    IFxLayoutResources resources(kKey, kValue, "rovaneEQ.xml");
     EXPECT_EQ(resources.LayoutPath(), "C:\\Apps\\Eq\\Resources\\\\rovaneEQ.xml");
     ASSERT_NE(resources.LayoutDocument(), nullptr);
     EXPECT_FALSE(resources.LayoutDocument()->IsLoaded());  // no such file here
@@ -68,7 +69,7 @@ TEST_F(ResourceFolder, LooksUpFailuresGiveAnEmptyFolderAndNoLayoutFromTheRoot) {
     };
     for (const Case& c : cases) {
         if (c.installDir) SetInstallDir(c.installDir);
-        IFxResources resources(kKey, kValue, "rovaneEQ.xml");
+        IFxLayoutResources resources(kKey, kValue, "rovaneEQ.xml");
         char folder[IFxResources::kPathSize] = {0};
         EXPECT_EQ(resources.ResourceFolder(folder), c.result) << c.what;
         ASSERT_NE(resources.LayoutDocument(), nullptr) << c.what;
@@ -96,7 +97,7 @@ TEST_F(ResourceFolder, NullNamesAreEmptyAndALayoutNameMustBeAPlainFile) {
     EXPECT_EQ(nothing.ResourceFolder(nullptr), platform::kRegistryBadArgument);
 
     SetInstallDir("/tmp");
-    IFxResources escaping(kKey, kValue, "..\\rovaneEQ.xml");
+    IFxLayoutResources escaping(kKey, kValue, "..\\rovaneEQ.xml");
     ASSERT_NE(escaping.LayoutDocument(), nullptr);
     EXPECT_EQ(escaping.LayoutDocument()->LoadError(), "layout file ..\\rovaneEQ.xml  invalid");
     EXPECT_EQ(escaping.LayoutPath(), "");
@@ -107,7 +108,7 @@ TEST_F(ResourceFolder, LoadsTheLayoutFromTheInstallationsResourceFolder) {
     ASSERT_TRUE(install.WriteBytes("Resources", ""));  // a file in the way first: nothing loads
     {
         SetInstallDir(install.Path());
-        IFxResources resources(kKey, kValue, "layout.xml");
+        IFxLayoutResources resources(kKey, kValue, "layout.xml");
         EXPECT_FALSE(resources.LayoutDocument()->IsLoaded());
     }
     std::remove((install.Path() + "/Resources").c_str());
@@ -115,7 +116,7 @@ TEST_F(ResourceFolder, LoadsTheLayoutFromTheInstallationsResourceFolder) {
     ASSERT_EQ(::mkdir(resourcesPath.c_str(), 0700), 0);
     ASSERT_TRUE(install.WriteBytes("Resources/layout.xml",
                                    "<root w='5' h='6'><resource fn='b.png'/><parameter name='p' type='bool'/></root>"));
-    IFxResources resources(kKey, kValue, "layout.xml");
+    IFxLayoutResources resources(kKey, kValue, "layout.xml");
     IFxXML* document = resources.LayoutDocument();
     ASSERT_NE(document, nullptr);
     ASSERT_TRUE(document->IsLoaded()) << document->LoadError();

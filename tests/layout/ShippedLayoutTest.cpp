@@ -15,6 +15,7 @@
 
 #include "core/IFxParameter.h"
 #include "core/IFxResources.h"
+#include "editor/IFxLayoutResources.h"
 #include "editor/IFxXML.h"
 #include "editor/IGraphics.h"
 #include "editor/IGraphicsRaster.h"
@@ -53,7 +54,7 @@ protected:
 
 TEST_P(ShippedLayouts, LoadThroughTheRegistryAndBuildTheWholeEditor) {
     const ShippedProduct& product = GetParam();
-    auto* resources = new IFxResources(kKey, kValue, product.layout);
+    auto* resources = new IFxLayoutResources(kKey, kValue, product.layout);
     IFxXML* layout = resources->LayoutDocument();
     ASSERT_NE(layout, nullptr);
     ASSERT_TRUE(layout->IsLoaded())
@@ -131,7 +132,7 @@ TEST_P(ShippedLayouts, LoadThroughTheRegistryAndBuildTheWholeEditor) {
 
 TEST_P(ShippedLayouts, ParametersBehaveAsTheSignalPathExpects) {
     const ShippedProduct& product = GetParam();
-    auto* resources = new IFxResources(kKey, kValue, product.layout);
+    auto* resources = new IFxLayoutResources(kKey, kValue, product.layout);
     ASSERT_TRUE(resources->LayoutDocument()->IsLoaded()) << resources->LayoutDocument()->LoadError();
     TestPlug plug(resources->LayoutDocument()->ParameterCount(), resources);
     IFxXML::DefineParameters(resources->LayoutDocument(), &plug);
