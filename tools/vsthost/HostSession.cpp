@@ -78,9 +78,15 @@ ProcessCounts CountProcess() {
         counts.committed = memory.PrivateUsage ? memory.PrivateUsage : memory.PagefileUsage;
     counts.heapBytes = HeapBytesInUse();
     counts.handles = HandleCount();
+    // Only this process's own: other programs on the same desktop (tests run
+    // side by side) make and drop message windows of their own meanwhile.
+    const DWORD self = GetCurrentProcessId();
     for (HWND window = FindWindowExA(HWND_MESSAGE, nullptr, nullptr, nullptr); window != nullptr;
-         window = FindWindowExA(HWND_MESSAGE, window, nullptr, nullptr))
-        ++counts.messageWindows;
+         window = FindWindowExA(HWND_MESSAGE, window, nullptr, nullptr)) {
+        DWORD owner = 0;
+        GetWindowThreadProcessId(window, &owner);
+        if (owner == self) ++counts.messageWindows;
+    }
     return counts;
 }
 
