@@ -95,8 +95,8 @@ inline std::vector<ShippedProduct> ShippedProducts() {
          310,
          {
              {"Input Gain", "dB", D, -20, 20, 0, LIN, false, "0"},
-             {"Threshold", "dB", D, -50, -10, -20, LIN, false, "-20.0"},
-             {"Ratio", ": 1", D, 1.5, 50, 4, LOG, false, "4.0"},
+             {"Threshold", "dB", D, -50, -10, -10, LIN, false, "-10.0"},
+             {"Ratio", ": 1", D, 1.5, 50, 1.5, LOG, false, "1.5"},
              {"Attack", "", D, 0, 1, 0.3, LIN, false, "0.30"},
              {"Release", "", D, 0.1, 4, 0.5, LOG, false, "0.50"},
              {"Auto Release", "", B, 0, 1, 0, BY_TYPE, false, "Off"},
