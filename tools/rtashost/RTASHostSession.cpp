@@ -7,7 +7,8 @@
 #include <cstring>
 #include <set>
 
-#include "tools/vsthost/Screenshot.h"
+#include "tools/hostsupport/HostSupport.h"
+#include "tools/hostsupport/Screenshot.h"
 
 namespace {
 
@@ -24,38 +25,11 @@ uint32_t CodeFromText(const std::string& text) {
     return code;
 }
 
-std::string Lower(std::string text) {
-    for (char& c : text) c = char(std::tolower(uint8_t(c)));
-    return text;
-}
-
-// The names a PE module exports, and the libraries it imports.
+// The names the module exports, and one mark for any exported by ordinal only.
 std::vector<std::string> ExportNames(HMODULE module) {
-    std::vector<std::string> names;
-    const uint8_t* base = reinterpret_cast<const uint8_t*>(module);
-    const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
-    const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
-    const IMAGE_DATA_DIRECTORY& directory = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_EXPORT];
-    if (directory.VirtualAddress == 0) return names;
-    const auto* exports = reinterpret_cast<const IMAGE_EXPORT_DIRECTORY*>(base + directory.VirtualAddress);
-    const auto* nameRvas = reinterpret_cast<const DWORD*>(base + exports->AddressOfNames);
-    for (DWORD i = 0; i < exports->NumberOfNames; ++i)
-        names.push_back(reinterpret_cast<const char*>(base + nameRvas[i]));
-    if (exports->NumberOfFunctions != exports->NumberOfNames) names.push_back("(exports by ordinal only)");
-    return names;
-}
-
-std::vector<std::string> ImportNames(HMODULE module) {
-    std::vector<std::string> names;
-    const uint8_t* base = reinterpret_cast<const uint8_t*>(module);
-    const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
-    const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
-    const IMAGE_DATA_DIRECTORY& directory = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
-    if (directory.VirtualAddress == 0) return names;
-    for (const auto* entry = reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(base + directory.VirtualAddress);
-         entry->Name != 0; ++entry)
-        names.push_back(Lower(reinterpret_cast<const char*>(base + entry->Name)));
-    return names;
+    ModuleExports exports = ReadModuleExports(module);
+    if (exports.unnamed > 0) exports.names.push_back("(exports by ordinal only)");
+    return exports.names;
 }
 
 double Decibels(const std::vector<float>& samples) {
@@ -81,30 +55,6 @@ RTASHostSession::RTASHostSession(const SessionOptions& options, HostChecks& chec
     : options_(options), checks_(checks) {}
 
 RTASHostSession::~RTASHostSession() { Unload(); }
-
-bool RTASHostSession::WriteInstallDir() {
-    HKEY key = nullptr;
-    if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, "Software\\Brenvolta\\Tolvenar", 0, nullptr, 0, KEY_WRITE | KEY_WOW64_32KEY,
-                        nullptr, &key, nullptr) != ERROR_SUCCESS)
-        return false;
-    const LONG status =
-        RegSetValueExA(key, "InstallDir", 0, REG_SZ, reinterpret_cast<const BYTE*>(options_.installDir.c_str()),
-                       DWORD(options_.installDir.size() + 1));
-    RegCloseKey(key);
-    return status == ERROR_SUCCESS;
-}
-
-void RTASHostSession::PumpMessages(int milliseconds) {
-    const DWORD start = GetTickCount();
-    do {
-        MSG message;
-        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&message);
-            DispatchMessageA(&message);
-        }
-        Sleep(5);
-    } while (int(GetTickCount() - start) < milliseconds);
-}
 
 bool RTASHostSession::Run() {
     if (!LoadModule()) return false;
@@ -149,7 +99,7 @@ bool RTASHostSession::Run() {
 
 bool RTASHostSession::LoadModule() {
     checks_.Begin("load");
-    if (!options_.installDir.empty() && !WriteInstallDir())
+    if (!options_.installDir.empty() && !WriteInstallDirValue(options_.installDir))
         checks_.Fail("could not write the registry value InstallDir = %s", options_.installDir.c_str());
     module_ = LoadLibraryA(options_.modulePath.c_str());
     if (module_ == nullptr) {
@@ -165,7 +115,7 @@ bool RTASHostSession::LoadModule() {
     for (const std::string& name : exports) list += " " + name;
     checks_.Expect(exports == expected, "the module exports%s", list.c_str());
     // Self-contained, and nothing of the host's linked in.
-    for (const std::string& name : ImportNames(module_)) {
+    for (const std::string& name : ReadModuleImports(module_)) {
         const bool foreign = name == "dae.dll" || name == "digiext.dll" || name.rfind("lib", 0) == 0 ||
                              name.find("zlib") != std::string::npos;
         checks_.Expect(!foreign, "the module imports %s", name.c_str());
@@ -525,7 +475,7 @@ void RTASHostSession::CheckEditor(RTASInstance* instance) {
         checks_.Expect(editor != nullptr, "no editor window in the child window");
         for (int tick = 0; tick < 6; ++tick) {
             calls_->Idle(instance);
-            PumpMessages(45);
+            PumpWindowMessages(45);
         }
         const RTASRect all{0, 0, int16_t(height), int16_t(width)};
         checks_.ExpectOk(calls_->DrawView(instance, &all), "DrawView");
@@ -558,10 +508,10 @@ void RTASHostSession::CheckEditor(RTASInstance* instance) {
             SendMessageA(editor, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(hitX, hitY));
             for (int step = 1; step <= 6; ++step) {
                 SendMessageA(editor, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(hitX, hitY - 4 * step));
-                PumpMessages(10);
+                PumpWindowMessages(10);
             }
             SendMessageA(editor, WM_LBUTTONUP, 0, MAKELPARAM(hitX, hitY - 24));
-            PumpMessages(60);
+            PumpWindowMessages(60);
             const std::vector<std::string>& events = host_->events;
             const std::string touch = "touch " + std::to_string(target);
             const std::string release = "release " + std::to_string(target);
@@ -578,7 +528,7 @@ void RTASHostSession::CheckEditor(RTASInstance* instance) {
 
         InvalidateRect(window, nullptr, TRUE);
         calls_->DrawView(instance, &all);
-        PumpMessages(150);
+        PumpWindowMessages(150);
         if (!options_.screenshotPath.empty()) {
             std::string error;
             if (CaptureWindowPng(window, options_.screenshotPath, &error))
@@ -587,15 +537,15 @@ void RTASHostSession::CheckEditor(RTASInstance* instance) {
                 checks_.Fail("screenshot: %s", error.c_str());
         }
         checks_.ExpectOk(calls_->SetViewPort(instance, nullptr), "SetViewPort(null)");
-        PumpMessages(20);
+        PumpWindowMessages(20);
         checks_.Expect(GetWindow(window, GW_CHILD) == nullptr, "a window stayed in the host's window after hiding");
         // Shown again, then closed while shown.
         checks_.ExpectOk(calls_->SetViewPort(instance, window), "SetViewPort again");
         checks_.Expect(GetWindow(window, GW_CHILD) != nullptr, "showing the view again made no window");
-        PumpMessages(20);
+        PumpWindowMessages(20);
     }
     checks_.ExpectOk(calls_->CloseView(instance), "CloseView");
-    PumpMessages(20);
+    PumpWindowMessages(20);
     checks_.Expect(GetWindow(window, GW_CHILD) == nullptr, "a window stayed in the host's window after closing");
     DestroyWindow(window);
     checks_.End();

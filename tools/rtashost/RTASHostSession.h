@@ -63,8 +63,6 @@ private:
     int32_t ControlCount(RTASInstance* instance);
     // The raw value of a real value on a continuous control's linear range.
     static int32_t RawForReal(const RTASControlInfo& info, double value);
-    bool WriteInstallDir();
-    void PumpMessages(int milliseconds);
 
     const SessionOptions& options_;
     HostChecks& checks_;

@@ -1,5 +1,7 @@
 #include "tools/vsthost/HostModule.h"
 
+#include "tools/hostsupport/HostSupport.h"
+
 #include <cmath>
 #include <cstring>
 
@@ -56,25 +58,12 @@ void HostModule::Unload() {
     pluginMain_ = main_ = nullptr;
 }
 
-// Reads the export directory of the loaded image.
 std::vector<std::string> HostModule::ExportNames() const {
+    const ModuleExports exports = ReadModuleExports(module_);
     std::vector<std::string> names;
-    if (module_ == nullptr) return names;
-    const uint8_t* base = reinterpret_cast<const uint8_t*>(module_);
-    const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
-    const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
-    const IMAGE_DATA_DIRECTORY& directory = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_EXPORT];
-    if (directory.VirtualAddress == 0) return names;
-    const auto* exports = reinterpret_cast<const IMAGE_EXPORT_DIRECTORY*>(base + directory.VirtualAddress);
-    const auto* nameRvas = reinterpret_cast<const DWORD*>(base + exports->AddressOfNames);
-    const auto* ordinals = reinterpret_cast<const WORD*>(base + exports->AddressOfNameOrdinals);
-    for (DWORD i = 0; i < exports->NumberOfNames; ++i) {
-        const char* name = reinterpret_cast<const char*>(base + nameRvas[i]);
-        names.push_back(std::string(name) + "@" + std::to_string(exports->Base + ordinals[i]));
-    }
-    if (exports->NumberOfFunctions != exports->NumberOfNames)
-        names.push_back("(" + std::to_string(exports->NumberOfFunctions - exports->NumberOfNames) +
-                        " exports by ordinal only)");
+    for (size_t i = 0; i < exports.names.size(); ++i)
+        names.push_back(exports.names[i] + "@" + std::to_string(exports.ordinals[i]));
+    if (exports.unnamed > 0) names.push_back("(" + std::to_string(exports.unnamed) + " exports by ordinal only)");
     return names;
 }
 

@@ -9,7 +9,8 @@
 #include <limits>
 
 #include "tools/vsthost/GuardedBuffer.h"
-#include "tools/vsthost/Screenshot.h"
+#include "tools/hostsupport/HostSupport.h"
+#include "tools/hostsupport/Screenshot.h"
 
 namespace {
 
@@ -106,30 +107,6 @@ intptr_t HostSession::Dispatch(IVSTEffectRecord* record, int32_t opcode, int32_t
     return record->dispatcher(record, opcode, index, value, ptr, opt);
 }
 
-void HostSession::PumpMessages(int milliseconds) {
-    const LARGE_INTEGER start = Now();
-    do {
-        MSG message;
-        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&message);
-            DispatchMessageA(&message);
-        }
-        Sleep(5);
-    } while (Milliseconds(start, Now()) < milliseconds);
-}
-
-bool HostSession::WriteInstallDir() {
-    HKEY key = nullptr;
-    if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, "Software\\Brenvolta\\Tolvenar", 0, nullptr, 0,
-                        KEY_WRITE | KEY_WOW64_32KEY, nullptr, &key, nullptr) != ERROR_SUCCESS)
-        return false;
-    const LONG status = RegSetValueExA(key, "InstallDir", 0, REG_SZ,
-                                       reinterpret_cast<const BYTE*>(options_.installDir.c_str()),
-                                       DWORD(options_.installDir.size() + 1));
-    RegCloseKey(key);
-    return status == ERROR_SUCCESS;
-}
-
 bool HostSession::Run() {
     HostModule::Calls().reserve(1 << 16);
     // A host has its windows and drawing up before it loads plug-ins; the
@@ -137,7 +114,7 @@ bool HostSession::Run() {
     HDC screen = CreateCompatibleDC(nullptr);
     if (screen) DeleteDC(screen);
     report_.Begin("load");
-    if (!options_.installDir.empty() && !WriteInstallDir())
+    if (!options_.installDir.empty() && !WriteInstallDirValue(options_.installDir))
         report_.FailPlain("could not write the registry value InstallDir = %s", options_.installDir.c_str());
     const LARGE_INTEGER loadStart = Now();
     const bool loaded = module_.Load(options_.modulePath);
@@ -596,7 +573,7 @@ void HostSession::CheckEditor() {
         report_.Expect(child != nullptr, openRequest, "the editor made no window in the host's window");
         for (int tick = 0; tick < 10; ++tick) {
             Dispatch(main_, op::kEditorIdle);
-            PumpMessages(45);
+            PumpWindowMessages(45);
         }
         if (options_.drag && child != nullptr) {
             HostModule::Calls().clear();
@@ -613,10 +590,10 @@ void HostSession::CheckEditor() {
                 const int x = options_.dragFrom[0] + (options_.dragTo[0] - options_.dragFrom[0]) * step / 8;
                 const int y = options_.dragFrom[1] + (options_.dragTo[1] - options_.dragFrom[1]) * step / 8;
                 SendMessageA(target, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x, y));
-                PumpMessages(10);
+                PumpWindowMessages(10);
             }
             SendMessageA(target, WM_LBUTTONUP, 0, to);
-            PumpMessages(100);
+            PumpWindowMessages(100);
             const std::vector<HostCall>& calls = HostModule::Calls();
             std::vector<int32_t> sequence;
             int32_t index = -1;
@@ -644,7 +621,7 @@ void HostSession::CheckEditor() {
                              HostModule::CallsOf(vst2::HostOp::kAutomate));
         }
         InvalidateRect(window, nullptr, TRUE);
-        PumpMessages(200);
+        PumpWindowMessages(200);
         if (!options_.screenshotPath.empty()) {
             std::string error;
             if (CaptureWindowPng(window, options_.screenshotPath, &error))
@@ -658,7 +635,7 @@ void HostSession::CheckEditor() {
         // Open and close once more, and twice in a row.
         report_.Expect(Dispatch(main_, op::kEditorOpen, 0, 0, window) == 1, openRequest, "reopening failed");
         report_.Expect(Dispatch(main_, op::kEditorOpen, 0, 0, window) == 1, openRequest, "opening twice failed");
-        PumpMessages(50);
+        PumpWindowMessages(50);
         report_.Expect(Dispatch(main_, op::kEditorClose) == 1, Request(op::kEditorClose), "editor close failed");
         report_.Expect(Dispatch(main_, op::kEditorClose) == 1, Request(op::kEditorClose), "second close failed");
         report_.Expect(GetWindow(window, GW_CHILD) == nullptr, Request(op::kEditorClose),
@@ -667,7 +644,7 @@ void HostSession::CheckEditor() {
     report_.Expect(Dispatch(main_, op::kEditorOpen, 0, 0, nullptr) == 0, Request(op::kEditorOpen),
                    "the editor opened without a parent window");
     DestroyWindow(window);
-    PumpMessages(20);
+    PumpWindowMessages(20);
     report_.End();
 }
 
@@ -728,17 +705,17 @@ void HostSession::CheckManyInstances() {
         return true;
     };
     for (int i = 0; i < 20; ++i) cycle();  // warm-up: caches, lazily made handles
-    PumpMessages(20);
+    PumpWindowMessages(20);
     const ProcessCounts before = CountProcess();
     const LARGE_INTEGER start = Now();
     int32_t made = 0;
     for (int32_t i = 0; i < options_.instances; ++i) {
         if (!cycle()) break;
         ++made;
-        if (i % 100 == 99) PumpMessages(1);
+        if (i % 100 == 99) PumpWindowMessages(1);
     }
     const double ms = Milliseconds(start, Now());
-    PumpMessages(20);
+    PumpWindowMessages(20);
     const ProcessCounts after = CountProcess();
     report_.Note("%d instances in %.0f ms (%.2f ms each)", made, ms, made ? ms / made : 0.0);
     report_.Note("heap bytes in use %lld -> %lld, committed %lld -> %lld, handles %lu -> %lu, message windows %d -> %d",

@@ -65,8 +65,6 @@ private:
     enum class Render { Float, Adding, Double, FloatInPlace };
     bool RenderBlock(IVSTEffectRecord* record, Render mode, int32_t frames, double frequency, double sampleRate,
                      const char* what, std::vector<double>* output = nullptr, const float* inputSample = nullptr);
-    void PumpMessages(int milliseconds);
-    bool WriteInstallDir();
 
     const HostOptions& options_;
     HostReport& report_;

@@ -1,4 +1,4 @@
-#include "tools/vsthost/Screenshot.h"
+#include "tools/hostsupport/Screenshot.h"
 
 #include <png.h>
 
