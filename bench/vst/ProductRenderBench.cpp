@@ -11,21 +11,10 @@
 
 namespace {
 
-// The first instance loads and decodes the editor's bitmaps; later ones find
-// them cached. Both, for the record.
+// One instance made and closed. Registered twice: once alone, for the very
+// first instance of the process, which loads and decodes the editor's
+// bitmaps; then repeated, for later ones, which find them cached.
 void BM_CreateAndClose(benchmark::State& state) {
-    for (auto _ : state) {
-        IVSTEffectRecord* record = VSTPluginMain(nullptr);
-        if (record == nullptr) {
-            state.SkipWithError("the module made no instance");
-            return;
-        }
-        record->dispatcher(record, vst2::PlugOp::kClose, 0, 0, nullptr, 0.0f);
-    }
-}
-
-// The very first instance of the process, which loads the bitmaps.
-void BM_FirstInstance(benchmark::State& state) {
     for (auto _ : state) {
         IVSTEffectRecord* record = VSTPluginMain(nullptr);
         if (record == nullptr) {
@@ -41,7 +30,7 @@ void BM_FirstInstance(benchmark::State& state) {
 const bool gRegistered = [] {
     platform::SetNativeRegistryString(platform::RegistryRoot::LocalMachine, "Software\\Brenvolta\\Tolvenar",
                                       "InstallDir", TOLVENAR_INSTALL_DIR);
-    benchmark::RegisterBenchmark(TOLVENAR_BENCH_PRODUCT "/first_instance", BM_FirstInstance)
+    benchmark::RegisterBenchmark(TOLVENAR_BENCH_PRODUCT "/first_instance", BM_CreateAndClose)
         ->Iterations(1)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(TOLVENAR_BENCH_PRODUCT "/create_and_close", BM_CreateAndClose)
