@@ -8,6 +8,7 @@
 #include <png.h>
 
 #include <csetjmp>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -90,6 +91,20 @@ bool DeclaresTooLarge(const unsigned char* data, size_t size) {
     return BigEndian32(data + 16) > uint32_t(PIXA_kMaxSide) || BigEndian32(data + 20) > uint32_t(PIXA_kMaxSide);
 }
 
+// A chunk before the end marker that claims more bytes than the file still
+// holds. Decoding would fail on it anyway (every chunk up to the end marker is
+// read), but libpng only warns about an oversized length and first reserves
+// and clears that much memory, up to 2 GiB, inside the host's process.
+bool ChunkRunsPastTheEnd(const unsigned char* data, size_t size) {
+    for (size_t at = 8; at + 8 <= size;) {
+        const uint64_t end = uint64_t(at) + 12 + BigEndian32(data + at);
+        if (end > size) return true;
+        if (std::memcmp(data + at + 4, "IEND", 4) == 0) return false;
+        at = size_t(end);
+    }
+    return false;
+}
+
 PIXA_MemBitmap* Fail(PIXA_PngResult* result, PIXA_PngResult why) {
     if (result != nullptr) *result = why;
     return nullptr;
@@ -135,6 +150,8 @@ PIXA_MemBitmap* PIXA_DecodePNG(const void* data, size_t size, PIXA_PngResult* re
         return Fail(result, PIXA_PngResult::NotPng);
     if (size > kMaxFileBytes || DeclaresTooLarge(static_cast<const unsigned char*>(data), size))
         return Fail(result, PIXA_PngResult::TooLarge);
+    if (ChunkRunsPastTheEnd(static_cast<const unsigned char*>(data), size))
+        return Fail(result, PIXA_PngResult::Corrupt);
     PngReadState state;
     if (!state.IsValid()) return Fail(result, PIXA_PngResult::OutOfMemory);
     MemoryReader reader{static_cast<const unsigned char*>(data), size, 0};

@@ -27,28 +27,10 @@ bool DeclaresHugeImage(const uint8_t* data, size_t size) {
     return uint64_t(BigEndian32(data + 16)) * BigEndian32(data + 20) > kMaxPixels;
 }
 
-// Inputs with a chunk reaching far past the end of the data are skipped too:
-// libpng takes an oversized chunk length as a warning and reserves that many
-// bytes (up to 2 GiB) before it finds the data missing, which costs the
-// fuzzer seconds per input; the loader refuses such a file all the same.
-// Files cut short (a chunk ending a little past the end) are still fuzzed.
-constexpr uint64_t kMaxOverrun = uint64_t(1) << 20;
-
-bool HasChunkFarPastTheEnd(const uint8_t* data, size_t size) {
-    for (size_t at = 8; at + 8 <= size;) {
-        const uint64_t end = uint64_t(at) + 12 + BigEndian32(data + at);
-        if (end > size + kMaxOverrun) return true;
-        if (end > size) break;
-        if (std::memcmp(data + at + 4, "IEND", 4) == 0) break;
-        at = size_t(end);
-    }
-    return false;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (DeclaresHugeImage(data, size) || HasChunkFarPastTheEnd(data, size)) return 0;
+    if (DeclaresHugeImage(data, size)) return 0;
     PIXA_PngResult result = PIXA_PngResult::Ok;
     std::unique_ptr<PIXA_MemBitmap> bitmap(PIXA_DecodePNG(data, size, &result));
     if (!bitmap) {

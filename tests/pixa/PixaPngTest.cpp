@@ -201,6 +201,13 @@ TEST(PixaPng, DamagedFilesAreRefusedWithAReason) {
     PatchIhdr(&taller, 4, 40);
     ExpectRefused(taller, PIXA_PngResult::Corrupt, "more rows than data");
 
+    // A text chunk after the header that claims nearly 2 GiB in a file of
+    // a few dozen bytes.
+    Bytes claiming(good.begin(), good.begin() + 33);
+    const uint8_t chunk[] = {0x7F, 0xFF, 0x00, 0x00, 'z', 'T', 'X', 't', 'a', 'b', 0, 0, 'x', 'y', 'z'};
+    claiming.insert(claiming.end(), std::begin(chunk), std::end(chunk));
+    ExpectRefused(claiming, PIXA_PngResult::Corrupt, "chunk longer than the file");
+
     PIXA_PngResult result = PIXA_PngResult::Ok;
     EXPECT_EQ(PIXA_DecodePNG(nullptr, 100, &result), nullptr);
     EXPECT_EQ(result, PIXA_PngResult::BadArgument);
