@@ -1,6 +1,6 @@
 // A host opens and closes an editor hundreds of times in a session: nothing
-// of what an opening makes (windows, timers, tooltips, the value box, menus,
-// fonts, device contexts) may stay behind.
+// of what an opening makes (windows, timers, tooltips, the value box, the
+// value menu, fonts, device contexts) may stay behind.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -37,8 +37,21 @@ private:
 constexpr int32_t kSystemCacheSlack = 4;
 
 std::string Counts(const GuiObjectCount& count) {
-    return "GDI objects " + std::to_string(count.gdi) + ", windows " + std::to_string(count.windows);
+    const std::string user = count.user >= 0 ? std::to_string(count.user) : "not counted here";
+    return "GDI objects " + std::to_string(count.gdi) + ", USER objects " + user + ", windows " +
+           std::to_string(count.windows);
 }
+
+// Both counts, and the windows, back where they were (within the cache slack).
+void ExpectNothingLeft(const GuiObjectCount& before, const GuiObjectCount& after) {
+    const std::string counts = Counts(before) + " before, " + Counts(after) + " after";
+    EXPECT_LE(after.gdi, before.gdi + kSystemCacheSlack) << counts;
+    EXPECT_LE(after.user, before.user + kSystemCacheSlack) << counts;
+    EXPECT_EQ(after.windows, before.windows) << counts;
+}
+
+// Every tenth opening also opens the value menu, dismissed with Escape.
+constexpr int32_t kMenuEvery = 10;
 
 TEST_F(EditorWindowTest, OpeningAndClosingTheEditorLeavesNothingBehind) {
     const std::string problem = GdiCountingProblem();
@@ -46,12 +59,18 @@ TEST_F(EditorWindowTest, OpeningAndClosingTheEditorLeavesNothingBehind) {
     graphics->AddControl(new CaptionLike(plug.get(), kTextArea));
     const ITextBuffer tip("Gain");
     ITextStyle measure(nullptr, "Arial", 14, 0, 0, 0);
+    int32_t opening = 0;
     auto openAndClose = [&] {
         HWND window = graphics->AttachToParent(host->Handle());
         ASSERT_NE(window, nullptr);
         UpdateWindow(window);                                   // a paint, text included
         graphics->TextWidth(&measure, "-3.5 dB");             // a device context of the window
         graphics->RegisterTooltip(red, &tip);
+        if (opening++ % kMenuEvery == 0) {
+            // The key waits in the queue and dismisses the menu once it runs.
+            PostMessageA(window, WM_KEYDOWN, VK_ESCAPE, 0);
+            graphics->RequestValueEntry(mode, plug->ParamAt(1));
+        }
         graphics->RequestValueEntry(gain, plug->ParamAt(0));   // the value box, left open
         ASSERT_TRUE(graphics->TextEntryOpen());
         graphics->DetachFromParent();
@@ -65,9 +84,8 @@ TEST_F(EditorWindowTest, OpeningAndClosingTheEditorLeavesNothingBehind) {
         if (i % 50 == 0) PumpFor(0);
     }
     PumpFor(50);
-    const GuiObjectCount after = CountGuiObjects();
-    EXPECT_LE(after.gdi, before.gdi + kSystemCacheSlack) << Counts(before) << " before, " << Counts(after) << " after";
-    EXPECT_EQ(after.windows, before.windows) << Counts(before) << " before, " << Counts(after) << " after";
+    ExpectNothingLeft(before, CountGuiObjects());
+    EXPECT_TRUE(mode->userValues.empty());  // every menu was dismissed
     EXPECT_EQ(IGraphicsWin::EditorClassUses(), 0);
 }
 
@@ -96,9 +114,7 @@ TEST_F(EditorWindowTest, MakingAndDeletingEditorsLeavesNothingBehind) {
         if (HasFatalFailure()) return;
     }
     PumpFor(50);
-    const GuiObjectCount after = CountGuiObjects();
-    EXPECT_LE(after.gdi, before.gdi + kSystemCacheSlack) << Counts(before) << " before, " << Counts(after) << " after";
-    EXPECT_EQ(after.windows, before.windows) << Counts(before) << " before, " << Counts(after) << " after";
+    ExpectNothingLeft(before, CountGuiObjects());
     WNDCLASSA info;
     EXPECT_FALSE(GetClassInfoA(GetModuleHandleA(nullptr), lastClass.c_str(), &info));
     EXPECT_EQ(IGraphicsWin::EditorClassUses(), 0);

@@ -176,6 +176,37 @@ TEST_F(EditorTextTest, AStylesFontIsNeverLeftSelected) {
     EXPECT_EQ(GetObjectType(font), 0u);  // the deletion worked
 }
 
+TEST_F(EditorTextTest, TheTextColourIsSetOnlyWhenItChanges) {
+    // A colour put on the device context behind the editor's back shows
+    // whether a drawing set the text colour or left it alone.
+    const COLORREF marker = RGB(1, 2, 3);
+    HDC back = graphics->BackBuffer()->DeviceContext();
+    ASSERT_NE(back, nullptr);
+    const IARGB halfInk{128, kInk.R, kInk.G, kInk.B};
+    ITextStyle black(nullptr, "Arial", 20, 0, 0, 0);
+    ITextStyle ink(&kInk, "Arial", 20, 0, 0, 0);
+    ITextStyle sameInk(&kInk, "Arial", 12, ITextStyle::kBold, 0, 0);
+    ITextStyle half(&halfInk, "Arial", 20, 0, 0, 0);
+    struct Step {
+        ITextStyle* style;
+        bool sets;
+    };
+    const Step steps[] = {
+        {&black, false},   // black is the device context's own colour
+        {&ink, true},      {&sameInk, false},  // the same colour in another style
+        {&half, true},     // alpha counts as a change
+        {&black, true},
+    };
+    for (const Step& step : steps) {
+        SetTextColor(back, marker);
+        Draw(step.style, "88", kLine);
+        const COLORREF expected =
+            step.sets ? RGB(step.style->Colour().R, step.style->Colour().G, step.style->Colour().B) : marker;
+        EXPECT_EQ(GetTextColor(back), expected) << "drawing in " << step.style->Colour().A << ", "
+                                                << step.style->Colour().R;
+    }
+}
+
 TEST_F(EditorTextTest, ColourStaysRightAfterTheBackBufferIsRemade) {
     ITextStyle style(&kInk, "Arial", 24, ITextStyle::kBold, 0, 0);
     EXPECT_GT(Draw(&style, "88", kLine).exact, 10);

@@ -293,6 +293,26 @@ TEST_F(EditorWindowTest, MovesWithoutAButtonOrWithoutTheCaptureDoNothing) {
     EXPECT_TRUE(MouseEvents(red).empty());
 }
 
+TEST_F(EditorWindowTest, HoverAsksForTheLeaveThatEndsIt) {
+    HWND window = Attach();
+    graphics->SetMouseOver(true);
+    // The pointer over the red control, as for a real hover.
+    POINT over{kRedArea.left + 4, kRedArea.top + 6};
+    ClientToScreen(window, &over);
+    SetCursorPos(over.x, over.y);
+    const int32_t shown = CursorDisplayCount();
+    graphics->HideCursorSaving();
+    SendMessageA(window, WM_MOUSEMOVE, 0, MAKELPARAM(kRedArea.left + 4, kRedArea.top + 6));
+    EXPECT_EQ(MouseEvents(red), std::vector<std::string>{"hover 14 16"});
+    TRACKMOUSEEVENT tracking{sizeof(TRACKMOUSEEVENT), TME_QUERY, nullptr, 0};
+    ASSERT_TRUE(TrackMouseEvent(&tracking));
+    EXPECT_NE(tracking.dwFlags & TME_LEAVE, 0u);
+    EXPECT_EQ(tracking.hwndTrack, window);
+    SendMessageA(window, WM_MOUSELEAVE, 0, 0);
+    EXPECT_EQ(MouseEvents(red), (std::vector<std::string>{"hover 14 16", "leave"}));
+    EXPECT_EQ(CursorDisplayCount(), shown);
+}
+
 TEST_F(EditorWindowTest, RightPressDoubleClickAndWheel) {
     HWND window = Attach();
     RECT screen{0, 0, 0, 0};

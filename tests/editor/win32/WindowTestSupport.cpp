@@ -88,6 +88,13 @@ int32_t CountGdiObjects() {
     return live;
 }
 
+int32_t CountUserObjects() {
+    SetLastError(0);
+    const DWORD counted = GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS);
+    if (counted == 0 && GetLastError() == ERROR_CALL_NOT_IMPLEMENTED) return -1;
+    return int32_t(counted);
+}
+
 BOOL CALLBACK CountChild(HWND, LPARAM count) {
     ++*reinterpret_cast<int32_t*>(count);
     return TRUE;
@@ -157,6 +164,7 @@ bool PumpUntil(const std::function<bool()>& done, int32_t ms) {
 GuiObjectCount CountGuiObjects() {
     GuiObjectCount count;
     count.gdi = CountGdiObjects();
+    count.user = CountUserObjects();
     int32_t windows = 0;
     EnumThreadWindows(GetCurrentThreadId(), CountTopLevel, reinterpret_cast<LPARAM>(&windows));
     for (HWND message = FindWindowExA(HWND_MESSAGE, nullptr, nullptr, nullptr); message != nullptr;

@@ -41,12 +41,16 @@ void PumpFor(int32_t ms);
 // whether done() held.
 bool PumpUntil(const std::function<bool()>& done, int32_t ms);
 
-// The GDI objects and windows the process holds now. GDI objects come from
-// GetGuiResources, or, where that is not implemented (Wine), from the shared
-// GDI handle table found in memory. Windows are counted by walking every
-// top-level, child and message-only window of this thread.
+// The GDI and USER objects and the windows the process holds now. GDI
+// objects come from GetGuiResources, or, where that is not implemented
+// (Wine), from the shared GDI handle table found in memory. USER objects
+// (windows, menus, cursors) come from GetGuiResources only; where it is not
+// implemented they stay -1 and the windows stand in for them. Windows are
+// counted by walking every top-level, child and message-only window of this
+// thread.
 struct GuiObjectCount {
     int32_t gdi = -1;
+    int32_t user = -1;
     int32_t windows = -1;
 };
 GuiObjectCount CountGuiObjects();
