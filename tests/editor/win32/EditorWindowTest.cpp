@@ -376,6 +376,21 @@ TEST_F(EditorWindowTest, ClosingInTheMiddleOfADragEndsItAndShowsTheCursor) {
     EXPECT_EQ(graphics->CapturedControl(), -1);
 }
 
+TEST_F(EditorWindowTest, AnotherWindowTakingTheMouseEndsADrag) {
+    HWND window = Attach();
+    const int32_t shown = CursorDisplayCount();
+    SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(kRedArea.left + 5, kRedArea.top + 5));
+    ASSERT_EQ(GetCapture(), window);
+    graphics->HideCursorSaving();
+    SetCapture(host->Handle());  // a host dialog or a task switch
+    EXPECT_EQ(MouseEvents(red), (std::vector<std::string>{"down 15 15", "press 15 15", "up 15 15", "release 15 15"}));
+    EXPECT_EQ(plug->events, (std::vector<std::string>{"begin 0", "end 0"}));
+    EXPECT_EQ(CursorDisplayCount(), shown);
+    EXPECT_EQ(graphics->CapturedControl(), -1);
+    ReleaseCapture();
+    EXPECT_EQ(MouseEvents(red).size(), 4u);  // the drag ended once
+}
+
 TEST_F(EditorWindowTest, DestroyingTheEditorShowsAHiddenCursor) {
     Attach();
     const int32_t shown = CursorDisplayCount();
