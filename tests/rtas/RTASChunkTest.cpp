@@ -1,6 +1,7 @@
 // Chunks: the library's controls-state chunk ('elck') and the process's own
 // chunk, saved, restored into a new instance and compared, and crafted
 // records that must be refused without changing anything.
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <vector>
@@ -248,6 +249,16 @@ TEST_F(RTASChunks, ChunksAreWrittenOnlyIntoBuffersOfTheSizeAnswered) {
     ASSERT_EQ(calls->GetChunk(stereo, kControlsState, buffer.data(), size), RTAS_OK);
     EXPECT_EQ(buffer[size_t(size)], 0xEE);
     EXPECT_EQ(calls->GetChunk(stereo, kControlsState, nullptr, size), RTAS_ERR_BAD_ARGUMENT);
+
+    // The own chunk likewise: its bare header, and not a byte beyond it.
+    std::fill(buffer.begin(), buffer.end(), 0xEE);
+    ASSERT_EQ(calls->ChunkSize(stereo, kStereoType, &size), RTAS_OK);
+    ASSERT_EQ(size, kHeader);
+    EXPECT_EQ(calls->GetChunk(stereo, kStereoType, buffer.data(), size - 1), RTAS_ERR_NO_SIZE);
+    EXPECT_EQ(buffer, std::vector<uint8_t>(1024, 0xEE));
+    ASSERT_EQ(calls->GetChunk(stereo, kStereoType, buffer.data(), size), RTAS_OK);
+    EXPECT_EQ(SizeField(buffer), kHeader);
+    EXPECT_EQ(std::vector<uint8_t>(buffer.begin() + 4, buffer.end()), std::vector<uint8_t>(1020, 0xEE));
 }
 
 TEST_F(RTASChunks, TheOwnChunkTakesAnyRecordThatHoldsItsHeader) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/IGraphics.h"
 #include "tests/rtas/RTASTestSupport.h"
 
 namespace {
@@ -64,6 +65,8 @@ TEST_F(RTASProcess, OffersTheMasterBypassAndOneLinearControlPerParameter) {
 
 TEST_F(RTASProcess, HostRawValuesSetTheParametersFromEitherEnd) {
     TestRTASProduct* product = Product(stereo);
+    IGraphics* graphics = Process(stereo)->PlugGraphics();
+    ASSERT_NE(graphics, nullptr);
     const double justAboveHalf = 2147483648.0 / 4294967295.0;
     for (int32_t p = 0; p < kParamControls; ++p) {
         SCOPED_TRACE(p);
@@ -78,6 +81,13 @@ TEST_F(RTASProcess, HostRawValuesSetTheParametersFromEitherEnd) {
             EXPECT_EQ(host.ControlValue(stereo, p + 2), c.raw);
             EXPECT_EQ(param->Value(), param->ValueFromNormalized(c.normalised)) << c.raw;
             EXPECT_EQ(product->events, std::vector<std::string>{"changed " + std::to_string(p)});
+            // The knobs of Gain and Freq (controls 1 and 2) show the host's value.
+            if (p <= TestRTASProduct::kFreq) {
+                EXPECT_EQ(graphics->ControlAt(1 + p)->Bindings().Value(0), c.normalised);
+            }
+            if (c.raw == INT32_MIN) {
+                EXPECT_NEAR(param->Value(), param->Min(), 1e-9 * std::fabs(param->Max()));
+            }
         }
         EXPECT_NEAR(param->Value(), param->Max(), 1e-9 * std::fabs(param->Max()));
     }

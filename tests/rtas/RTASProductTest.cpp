@@ -5,6 +5,7 @@
 // an editor gesture, and chunks restored byte for byte into a new instance.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <string>
@@ -88,6 +89,24 @@ TEST_F(RTASProduct, EveryParameterFollowsItsControlFromEndToEnd) {
             ASSERT_EQ(calls->SetControlValue(stereo, p + 2, raw), RTAS_OK);
             EXPECT_EQ(param->Value(), param->ValueFromNormalized(IFxRTAS::NormalisedFromRaw(raw))) << raw;
         }
+        // The ends of the control are the ends of the parameter, both ways.
+        const double tolerance = 1e-9 * std::max(std::fabs(param->Min()), std::fabs(param->Max()));
+        const struct {
+            int32_t raw;
+            double value;
+        } ends[] = {{INT32_MIN, param->Min()}, {INT32_MAX, param->Max()}};
+        for (const auto& end : ends) {
+            ASSERT_EQ(calls->SetControlValue(stereo, p + 2, end.raw), RTAS_OK);
+            EXPECT_NEAR(param->Value(), end.value, tolerance) << end.raw;
+            host->ClearEvents();
+            plug->ReportParamToHost(p, param->AsNormalized(end.value));
+            const std::vector<std::string> expected =
+                param->IsAutomatable() ? std::vector<std::string>{"set " + std::to_string(p + 2) + " " +
+                                                                   std::to_string(end.raw)}
+                                       : std::vector<std::string>{};
+            EXPECT_EQ(host->EventsStartingWith("set"), expected) << end.raw;
+        }
+        ASSERT_EQ(calls->SetControlValue(stereo, p + 2, info.defaultRaw), RTAS_OK);
     }
     EXPECT_TRUE(host->EventsStartingWith("answer").empty());
 }

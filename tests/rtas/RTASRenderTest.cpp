@@ -76,7 +76,15 @@ TEST_F(RTASRender, BypassCopiesTheInputsAndTheProductDoesNotRun) {
             EXPECT_EQ(out.data, in.data);
         }
         EXPECT_EQ(product->processedBlocks.load(), processed);
+
+        // Off again: after the fading block the product processes as before.
         Bypass(c.instance, false);
+        ASSERT_EQ(Render(c.instance, in, out), RTAS_OK);
+        ASSERT_EQ(Render(c.instance, in, out), RTAS_OK);
+        EXPECT_EQ(product->processedBlocks.load(), processed + 2);
+        for (int32_t ch = 0; ch < c.channels; ++ch)
+            for (int32_t i = 0; i < kFrames; ++i)
+                ASSERT_FLOAT_EQ(out.data[size_t(ch)][size_t(i)], in.data[size_t(ch)][size_t(i)] * gain_);
     }
 }
 
