@@ -118,8 +118,9 @@ public:
 
 private:
     // Input 0 to output 0 and input 1 to output 1, as far as both sides have
-    // them; buffers may overlap or coincide.
-    static void CopyThrough(float** inputs, float** outputs, int32_t inputCount, int32_t outputCount, int32_t frames);
+    // them, as if both were copied at once: buffers may overlap or coincide,
+    // also across the channels (an output lying on the other channel's input).
+    void CopyThrough(float** inputs, float** outputs, int32_t frames);
     // The block in which the master bypass changed: the product runs and its
     // output cross-fades with the dry input.
     void RenderBypassChange(float** inputs, float** outputs, int32_t frames, bool bypassOn);

@@ -1,6 +1,7 @@
 // The RTAS process of an effect type: creation, rendering with the master
 // bypass, the host's meters and the process's own chunk.
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "core/IFxFactory.h"
@@ -81,13 +82,39 @@ int32_t IFxNoUIProcessRTAS::ClearMeters(int32_t* values, char* clips) {
 
 // --- Rendering ---
 
-void IFxNoUIProcessRTAS::CopyThrough(float** inputs, float** outputs, int32_t inputCount, int32_t outputCount,
-                                     int32_t frames) {
+void IFxNoUIProcessRTAS::CopyThrough(float** inputs, float** outputs, int32_t frames) {
     if (inputs == nullptr || outputs == nullptr || frames <= 0) return;
-    for (int32_t c = 0; c < 2 && c < inputCount && c < outputCount; ++c) {
-        if (inputs[c] != nullptr && outputs[c] != nullptr && inputs[c] != outputs[c])
-            std::memmove(outputs[c], inputs[c], size_t(frames) * sizeof(float));
+    const int32_t channels = std::min({NumInputs(), NumOutputs(), 2});
+    const size_t bytes = size_t(frames) * sizeof(float);
+    bool usable[2] = {false, false};
+    for (int32_t c = 0; c < channels; ++c) usable[c] = inputs[c] != nullptr && outputs[c] != nullptr;
+    auto copy = [&](int32_t c) {
+        if (usable[c] && inputs[c] != outputs[c]) std::memmove(outputs[c], inputs[c], bytes);
+    };
+    // Whether writing channel c's output spoils the other channel's input
+    // before it is read.
+    auto spoils = [&](int32_t c) {
+        const int32_t other = 1 - c;
+        if (channels < 2 || !usable[c] || !usable[other] || inputs[c] == outputs[c]) return false;
+        const uintptr_t out = reinterpret_cast<uintptr_t>(outputs[c]);
+        const uintptr_t in = reinterpret_cast<uintptr_t>(inputs[other]);
+        return out < in + bytes && in < out + bytes;
+    };
+    const bool firstSpoilsSecond = spoils(0);
+    const bool secondSpoilsFirst = spoils(1);
+    if (firstSpoilsSecond && secondSpoilsFirst && frames <= blockSize_ && dry_.size() >= size_t(2 * frames)) {
+        // Each output lies on the other's input: both go through the dry buffers.
+        for (int32_t c = 0; c < 2; ++c) std::memcpy(&dry_[size_t(c * blockSize_)], inputs[c], bytes);
+        for (int32_t c = 0; c < 2; ++c) std::memcpy(outputs[c], &dry_[size_t(c * blockSize_)], bytes);
+        return;
     }
+    if (firstSpoilsSecond && !secondSpoilsFirst) {
+        copy(1);
+        copy(0);
+        return;
+    }
+    copy(0);
+    if (channels > 1) copy(1);
 }
 
 void IFxNoUIProcessRTAS::RenderHostBlock(float** inputs, float** outputs, int32_t frames) {
@@ -101,7 +128,7 @@ void IFxNoUIProcessRTAS::RenderHostBlock(float** inputs, float** outputs, int32_
         }
     }
     if (bypass) {
-        CopyThrough(inputs, outputs, NumInputs(), NumOutputs(), frames);
+        CopyThrough(inputs, outputs, frames);
         return;
     }
     if (!plug_) return;

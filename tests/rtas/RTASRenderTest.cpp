@@ -149,6 +149,40 @@ TEST_F(RTASRender, InPlaceAndOverlappingBuffersAreSafe) {
     }
 }
 
+TEST_F(RTASRender, BypassKeepsEachChannelWhenOutputsLieOnTheOtherChannelsInput) {
+    Buffers warmIn(2, kFrames);
+    Buffers warmOut(2, kFrames);
+    Bypass(stereo, true);
+    ASSERT_EQ(Render(stereo, warmIn, warmOut), RTAS_OK);  // the fading block
+
+    // Where each channel reads and writes, in samples into one memory of
+    // four blocks; the outputs never overlap each other.
+    constexpr int K = kFrames;
+    const struct {
+        const char* what;
+        int in0, in1, out0, out1;
+    } cases[] = {
+        {"outputs swapped onto the inputs", 0, K, K, 0},
+        {"output 0 on input 1", 0, K, K, 2 * K},
+        {"output 1 on input 0", 0, K, 2 * K, 0},
+        {"output 0 partly on input 1", 0, K, K + 5, 3 * K},
+        {"each output partly on the other input", 0, K, K + 3, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<float> memory(size_t(4 * K));
+        for (size_t i = 0; i < memory.size(); ++i) memory[i] = float(i);
+        const std::vector<float> original = memory;
+        float* inputs[2] = {memory.data() + c.in0, memory.data() + c.in1};
+        float* outputs[2] = {memory.data() + c.out0, memory.data() + c.out1};
+        ASSERT_EQ(calls->Render(stereo, inputs, 2, outputs, 2, kFrames), RTAS_OK);
+        for (int32_t i = 0; i < kFrames; ++i) {
+            ASSERT_EQ(outputs[0][i], original[size_t(c.in0 + i)]) << i;
+            ASSERT_EQ(outputs[1][i], original[size_t(c.in1 + i)]) << i;
+        }
+    }
+}
+
 TEST_F(RTASRender, LongBlocksRunInPiecesAndSwitchBypassAtOnce) {
     const int32_t frames = 1000;
     Buffers in(2, frames);
