@@ -181,6 +181,18 @@ TEST_F(EditorWindowTest, TwoModulesInOneHostKeepTheirOwnWindowClasses) {
     FreeLibrary(peer);
 }
 
+TEST_F(EditorWindowTest, AModulesOwnHandleMakesAWorkingMessageWindow) {
+    // The class is registered with the plug-in module's handle, not the
+    // program's: the window must be made with that handle to be found.
+    HMODULE peer = LoadLibraryA("editor_window_peer.dll");
+    ASSERT_NE(peer, nullptr) << "editor_window_peer.dll, built beside this program, did not load";
+    using Check = bool (*)(void (*)(int32_t));
+    auto check = reinterpret_cast<Check>(reinterpret_cast<void*>(GetProcAddress(peer, "PeerMessageWindowWithOwnHandle")));
+    ASSERT_NE(check, nullptr);
+    EXPECT_TRUE(check([](int32_t ms) { PumpFor(ms); }));
+    FreeLibrary(peer);
+}
+
 TEST_F(EditorWindowTest, TooltipsAreRegisteredOverTheirControls) {
     const ITextBuffer before("too early");
     graphics->RegisterTooltip(red, &before);  // no window yet: nothing happens
