@@ -81,8 +81,10 @@ TEST_F(RTASProcess, HostRawValuesSetTheParametersFromEitherEnd) {
             EXPECT_EQ(host.ControlValue(stereo, p + 2), c.raw);
             EXPECT_EQ(param->Value(), param->ValueFromNormalized(c.normalised)) << c.raw;
             EXPECT_EQ(product->events, std::vector<std::string>{"changed " + std::to_string(p)});
-            // The knobs of Gain and Freq (controls 1 and 2) show the host's value.
+            // The knobs of Gain and Freq (controls 1 and 2) showed the host's
+            // value before the product heard of it.
             if (p <= TestRTASProduct::kFreq) {
+                EXPECT_EQ(product->editorValueAtChange, c.normalised);
                 EXPECT_EQ(graphics->ControlAt(1 + p)->Bindings().Value(0), c.normalised);
             }
             if (c.raw == INT32_MIN) {

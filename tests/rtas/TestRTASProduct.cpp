@@ -34,6 +34,9 @@ void TestRTASProduct::ParamChanged(int32_t index) {
     ILockGuard guard(InstanceLock());
     IFxWrapper::ParamChanged(index);
     events.push_back("changed " + std::to_string(index));
+    IGraphics* graphics = EditorGraphics(this);
+    editorValueAtChange = graphics != nullptr && index <= kFreq ? graphics->ControlAt(1 + index)->Bindings().Value(0)
+                                                                : -1.0;
     if (throwAt == kThrowInParamChanged) throw std::runtime_error("parameter");
     if (index == kGain) gain_ = std::pow(10.0, ParamAt(kGain)->Value() / 20.0);
 }

@@ -47,6 +47,9 @@ public:
     // Blocks the product processed (audio thread).
     std::atomic<int32_t> processedBlocks{0};
     double Gain() const { return gain_; }
+    // The value the knob of the changed parameter (Gain or Freq) showed when
+    // ParamChanged ran; -1 for the other parameters.
+    double editorValueAtChange = -1.0;
 
 private:
     double gain_ = 1.0;
