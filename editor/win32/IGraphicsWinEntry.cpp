@@ -1,6 +1,7 @@
 // The value box (a subclassed EDIT control), the popup menu factory and the
 // tooltips of the editor window.
 #include "editor/IGraphicsWin.h"
+#include "editor/win32/AnswerWithoutThrowing.h"
 
 #include <commctrl.h>
 #include <cstring>
@@ -75,41 +76,43 @@ void IGraphicsWin::CloseTextEntry() {
 }
 
 LRESULT CALLBACK IGraphicsWin::TextEntryProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
-    IGraphicsWin* editor = reinterpret_cast<IGraphicsWin*>(GetWindowLongPtrA(box, GWLP_USERDATA));
-    if (editor == nullptr || editor->previousEntryProc_ == nullptr)
-        return DefWindowProcA(box, message, wParam, lParam);
-    const WNDPROC previous = reinterpret_cast<WNDPROC>(editor->previousEntryProc_);
-    switch (message) {
-    case WM_GETDLGCODE: {
-        // Enter and Escape belong to the box, also in hosts whose dialog
-        // manager would take them for its default and cancel buttons.
-        LRESULT code = CallWindowProcA(previous, box, message, wParam, lParam);
-        const MSG* pending = reinterpret_cast<const MSG*>(lParam);
-        if (pending != nullptr && pending->message == WM_KEYDOWN &&
-            (pending->wParam == VK_RETURN || pending->wParam == VK_ESCAPE))
-            code |= DLGC_WANTALLKEYS;
-        return code;
-    }
-    case WM_KEYDOWN:
-        if (wParam == VK_RETURN) {
-            editor->CommitTextEntry();
-            return 0;
+    return AnswerWithoutThrowing(box, message, wParam, lParam, [&]() -> LRESULT {
+        IGraphicsWin* editor = reinterpret_cast<IGraphicsWin*>(GetWindowLongPtrA(box, GWLP_USERDATA));
+        if (editor == nullptr || editor->previousEntryProc_ == nullptr)
+            return DefWindowProcA(box, message, wParam, lParam);
+        const WNDPROC previous = reinterpret_cast<WNDPROC>(editor->previousEntryProc_);
+        switch (message) {
+        case WM_GETDLGCODE: {
+            // Enter and Escape belong to the box, also in hosts whose dialog
+            // manager would take them for its default and cancel buttons.
+            LRESULT code = CallWindowProcA(previous, box, message, wParam, lParam);
+            const MSG* pending = reinterpret_cast<const MSG*>(lParam);
+            if (pending != nullptr && pending->message == WM_KEYDOWN &&
+                (pending->wParam == VK_RETURN || pending->wParam == VK_ESCAPE))
+                code |= DLGC_WANTALLKEYS;
+            return code;
         }
-        if (wParam == VK_ESCAPE) {
-            editor->CloseTextEntry();
-            return 0;
+        case WM_KEYDOWN:
+            if (wParam == VK_RETURN) {
+                editor->CommitTextEntry();
+                return 0;
+            }
+            if (wParam == VK_ESCAPE) {
+                editor->CloseTextEntry();
+                return 0;
+            }
+            break;
+        case WM_COMMAND:
+            if (HIWORD(wParam) == 1) {
+                editor->CommitTextEntry();
+                return 0;
+            }
+            break;
+        default:
+            break;
         }
-        break;
-    case WM_COMMAND:
-        if (HIWORD(wParam) == 1) {
-            editor->CommitTextEntry();
-            return 0;
-        }
-        break;
-    default:
-        break;
-    }
-    return CallWindowProcA(previous, box, message, wParam, lParam);
+        return CallWindowProcA(previous, box, message, wParam, lParam);
+    });
 }
 
 // --- Menus ---

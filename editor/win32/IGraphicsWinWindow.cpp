@@ -1,6 +1,7 @@
 // The editor window and the message window: classes, creation and
 // destruction, the two window procedures, painting, resizing and the cursor.
 #include "editor/IGraphicsWin.h"
+#include "editor/win32/AnswerWithoutThrowing.h"
 
 #include <rpc.h>
 #include <cstdio>
@@ -235,32 +236,36 @@ void IGraphicsWin::DestroyMessageWindow() {
 // --- Window procedures ---
 
 LRESULT CALLBACK IGraphicsWin::MessageWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_CREATE) {
-        StoreCreationObject(window, lParam);
-        SetTimer(window, kTimerId, TimerPeriod(g_nextFrameRate), nullptr);
-        return 0;
-    }
-    IGraphicsWin* editor = EditorOf(window);
-    if (message == WM_TIMER && wParam == kTimerId && editor != nullptr && window == editor->messageWindow_) {
-        editor->FlushQueuedValues();
-        return 0;
-    }
-    return DefWindowProcA(window, message, wParam, lParam);
+    return AnswerWithoutThrowing(window, message, wParam, lParam, [&]() -> LRESULT {
+        if (message == WM_CREATE) {
+            StoreCreationObject(window, lParam);
+            SetTimer(window, kTimerId, TimerPeriod(g_nextFrameRate), nullptr);
+            return 0;
+        }
+        IGraphicsWin* editor = EditorOf(window);
+        if (message == WM_TIMER && wParam == kTimerId && editor != nullptr && window == editor->messageWindow_) {
+            editor->FlushQueuedValues();
+            return 0;
+        }
+        return DefWindowProcA(window, message, wParam, lParam);
+    });
 }
 
 LRESULT CALLBACK IGraphicsWin::EditorWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_CREATE) {
-        StoreCreationObject(window, lParam);
-        SetTimer(window, kTimerId, TimerPeriod(g_nextFrameRate), nullptr);
-        return 0;
-    }
-    IGraphicsWin* editor = EditorOf(window);
-    if (editor == nullptr || window != editor->window_) return DefWindowProcA(window, message, wParam, lParam);
-    if (message == WM_DESTROY) {
-        editor->ForgetDestroyedWindow();
-        return DefWindowProcA(window, message, wParam, lParam);
-    }
-    return editor->HandleEditorMessage(window, message, wParam, lParam);
+    return AnswerWithoutThrowing(window, message, wParam, lParam, [&]() -> LRESULT {
+        if (message == WM_CREATE) {
+            StoreCreationObject(window, lParam);
+            SetTimer(window, kTimerId, TimerPeriod(g_nextFrameRate), nullptr);
+            return 0;
+        }
+        IGraphicsWin* editor = EditorOf(window);
+        if (editor == nullptr || window != editor->window_) return DefWindowProcA(window, message, wParam, lParam);
+        if (message == WM_DESTROY) {
+            editor->ForgetDestroyedWindow();
+            return DefWindowProcA(window, message, wParam, lParam);
+        }
+        return editor->HandleEditorMessage(window, message, wParam, lParam);
+    });
 }
 
 // While the value box is open, presses in the editor window close it: a right
@@ -372,7 +377,13 @@ void IGraphicsWin::Paint(HWND window) {
     if (hasUpdate && device != nullptr && BackBuffer() != nullptr && BackBuffer()->DeviceContext() != nullptr) {
         paintDevice_ = device;
         const IArea area{update.left, update.top, update.right, update.bottom};
-        RedrawArea(&area);
+        try {
+            RedrawArea(&area);
+        } catch (...) {
+            paintDevice_ = nullptr;
+            EndPaint(window, &paint);
+            throw;
+        }
         paintDevice_ = nullptr;
     }
     EndPaint(window, &paint);

@@ -16,6 +16,7 @@
 #include <windows.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -53,13 +54,16 @@ public:
     std::vector<int32_t> keys;
     std::vector<IArea> drawn;
     std::vector<std::pair<int32_t, int32_t>> resized;
+    bool throwFromEditorCalls = false;  // a product whose own code fails
 
     bool EditorKeyDown(int32_t key, int32_t) override {
         keys.push_back(key);
+        if (throwFromEditorCalls) throw std::runtime_error("key");
         return false;
     }
     void EditorDrawn(const IArea* area) override {
         if (area) drawn.push_back(*area);
+        if (throwFromEditorCalls) throw std::runtime_error("drawn");
     }
     void EditorResized(int32_t width, int32_t height) override { resized.emplace_back(width, height); }
 };

@@ -353,6 +353,20 @@ TEST_F(EditorWindowTest, KeyDownReachesThePlugIn) {
     EXPECT_EQ(plug->keys, (std::vector<int32_t>{'A', VK_F5}));
 }
 
+TEST_F(EditorWindowTest, WhatThePlugInThrowsStaysOutOfTheHostsMessageLoop) {
+    HWND window = Attach();
+    plug->throwFromEditorCalls = true;
+    EXPECT_NO_THROW(SendMessageA(window, WM_KEYDOWN, 'A', 0));
+    // A paint whose drawing throws still validates the window.
+    InvalidateRect(window, nullptr, FALSE);
+    EXPECT_NO_THROW(UpdateWindow(window));
+    EXPECT_FALSE(GetUpdateRect(window, nullptr, FALSE));
+    plug->throwFromEditorCalls = false;
+    SendMessageA(window, WM_KEYDOWN, VK_F5, 0);
+    EXPECT_EQ(plug->keys, (std::vector<int32_t>{'A', VK_F5}));
+    graphics->DetachFromParent();
+}
+
 TEST_F(EditorWindowTest, APressTakesTheFocusOnlyWhenTheModuleRecordedItsHandle) {
     struct Case {
         bool recorded;
