@@ -228,9 +228,10 @@ double** IFxBase::SlotArray(IGrowBuffer& slots) {
 // at most the block size: the scratch buffers hold no more, and the product
 // hears the same as if the host had sent the small blocks.
 void IFxBase::RunSubBlocks(int32_t frames, RunMode mode) {
+    // Every host block ticks the mapping connection, an empty one too.
+    if (mappingEnabled_) TickMappingConnection(mappingConnection_);
     if (frames > 0) {
         IScopedFlushDenormals flushDenormals;
-        if (mappingEnabled_) TickMappingConnection(mappingConnection_);
         if (blockSize_ > 0) {
             for (int32_t offset = 0; offset < frames; offset += blockSize_) {
                 const int32_t n = std::min(blockSize_, frames - offset);

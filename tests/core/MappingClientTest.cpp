@@ -149,7 +149,15 @@ TEST_F(MappingConnect, StatusAndConnectionFollowTheLibrary) {
         ReleaseMappingConnection(connection);
         EXPECT_EQ(FakeClientEvents(library), c.eventsAfterRelease) << InfoOf(c.kind).folder;
     }
-    EXPECT_GE(tried, 6);
+    // Every case natively; in the Windows builds all but those that need a
+    // library of their own the build does not make.
+#if !defined(_WIN32)
+    EXPECT_EQ(tried, 10);
+#elif defined(_WIN64)
+    EXPECT_EQ(tried, 8);
+#else
+    EXPECT_EQ(tried, 6);
+#endif
 }
 
 TEST_F(MappingConnect, ConnectionsGoBackToTheLibraryThatMadeThem) {
@@ -212,8 +220,12 @@ TEST_F(MappingInstance, TellsAWorkingConnectionEverythingUntilDeletion) {
     plug->TakeDoubleInputs(ins, 2);
     plug->TakeDoubleOutputs(outs, 2);
     plug->RunBlockDouble(8);
-    plug->RunBlock(0);  // nothing to run
-    EXPECT_EQ(FakeClientEvents(library), "create " + kFullName + ";start;announce;tick;tick;tick;");
+    std::vector<float> sums(8, 0.0f);
+    float* sumChannels[2] = {sums.data(), sums.data()};
+    plug->TakeOutputBuffers(sumChannels, 2);
+    plug->RunBlockAdding(8);
+    plug->RunBlock(0);  // nothing to run, still a host block
+    EXPECT_EQ(FakeClientEvents(library), "create " + kFullName + ";start;announce;tick;tick;tick;tick;tick;");
 
     // One change per call of the base's ParamChanged, whoever made the change.
     ClearFakeClientEvents(library);

@@ -109,11 +109,18 @@ void RegisterNative(fake_client::Kind kind, const std::string& path) {
 bool FakeClientBuilt(fake_client::Kind kind) {
 #ifdef _WIN32
     using namespace fake_client;
-    // An exception cannot leave a library of the 32-bit Windows builds (each
-    // module unwinds only its own frames), and the service's library would
-    // not be built by our compiler anyway: the throwing kinds run natively.
-    return kind == kRecords || kind == kVersion9 || kind == kVersion11 || kind == kNoCreate ||
-           kind == kCreateNull || kind == kNoVersion;
+    if (kind == kRecords || kind == kVersion9 || kind == kVersion11 || kind == kNoCreate || kind == kCreateNull ||
+        kind == kNoVersion)
+        return true;
+#ifdef _WIN64
+    // The 64-bit builds unwind through the system's tables, across modules:
+    // an exception from the library reaches the plug-in's handler. In the
+    // 32-bit builds each module unwinds only its own frames, so there the
+    // throwing kinds run natively only.
+    return kind == kCreateThrows || kind == kVersionThrows;
+#else
+    return false;
+#endif
 #else
     (void)kind;
     return true;

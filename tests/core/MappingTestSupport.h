@@ -44,8 +44,8 @@ private:
 };
 
 // The kinds that exist as libraries in this build: all of them natively; on
-// Windows those that do not throw across a library boundary and that the
-// tests of the real loader need.
+// Windows those that the tests of the real loader need, with the throwing
+// ones only where an exception can leave a library (64-bit).
 bool FakeClientBuilt(fake_client::Kind kind);
 // Folder that holds (natively: names) the fake library of kind.
 std::string FakeClientFolder(fake_client::Kind kind);
