@@ -6,18 +6,21 @@
 //   tolvenar-rtashost.exe <module.dpm> [--name "Tolvenar EQ"] [--code tveq]
 //       [--params N] [--category 1] [--install-dir C:\Path]
 //       [--screenshot editor.png] [--gain-param P [--gain-db 6]]
+//       [--mapping-trap folder]
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "tools/rtashost/RTASHostSession.h"
+#include "tools/hostsupport/MappingTrap.h"
 
 namespace {
 
 int Usage() {
     std::fprintf(stderr,
                  "usage: tolvenar-rtashost <module.dpm> [--name text] [--code tveq] [--params n] [--category n]\n"
-                 "       [--install-dir folder] [--screenshot file.png] [--gain-param p [--gain-db db]]\n");
+                 "       [--install-dir folder] [--screenshot file.png] [--gain-param p [--gain-db db]]\n"
+                 "       [--mapping-trap folder]\n");
     return 2;
 }
 
@@ -25,6 +28,7 @@ int Usage() {
 
 int main(int argc, char** argv) {
     SessionOptions options;
+    std::string trapFolder;  // the mapping trap (tools/hostsupport/MappingTrap.h)
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg.rfind("--", 0) == 0) {
@@ -46,6 +50,8 @@ int main(int argc, char** argv) {
                 options.gainParam = std::atoi(value);
             else if (arg == "--gain-db")
                 options.gainDb = std::atof(value);
+            else if (arg == "--mapping-trap")
+                trapFolder = value;
             else
                 return Usage();
         } else if (options.modulePath.empty()) {
@@ -57,8 +63,18 @@ int main(int argc, char** argv) {
     if (options.modulePath.empty()) return Usage();
 
     HostChecks checks;
+    MappingTrap trap(trapFolder);
+    const auto reportTrap = [&](const MappingTrap::Failures& failures, bool armed) {
+        if (!trap.Wanted()) return;
+        checks.Begin("mapping trap");
+        for (const std::string& failure : failures) checks.Fail("%s", failure.c_str());
+        if (armed) checks.Note("SurmeloDir names %s", trap.Folder().c_str());
+        checks.End();
+    };
+    reportTrap(trap.Arm(), true);
     RTASHostSession session(options, checks);
     const bool ran = session.Run();
+    reportTrap(trap.Check(), false);
     std::printf("%s: %d failure%s\n", options.modulePath.c_str(), int(checks.Failures()),
                 checks.Failures() == 1 ? "" : "s");
     return ran && checks.Failures() == 0 ? 0 : 1;

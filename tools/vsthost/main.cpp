@@ -12,7 +12,7 @@
 #include <string>
 
 #include "tools/vsthost/HostSession.h"
-#include "tools/vsthost/MappingTrap.h"
+#include "tools/hostsupport/MappingTrap.h"
 
 namespace {
 
@@ -63,11 +63,18 @@ int main(int argc, char** argv) {
     if (options.modulePath.empty()) return Usage();
 
     HostReport report;
-    MappingTrap trap(options.mappingTrap, report);
-    trap.Arm();
+    MappingTrap trap(options.mappingTrap);
+    const auto reportTrap = [&](const MappingTrap::Failures& failures, bool armed) {
+        if (!trap.Wanted()) return;
+        report.Begin("mapping trap");
+        for (const std::string& failure : failures) report.FailPlain("%s", failure.c_str());
+        if (armed) report.Note("SurmeloDir names %s", trap.Folder().c_str());
+        report.End();
+    };
+    reportTrap(trap.Arm(), true);
     HostSession session(options, report);
     const bool ran = session.Run();
-    trap.Check();
+    reportTrap(trap.Check(), false);
     std::printf("%s: %d failure%s\n", options.modulePath.c_str(), int(report.Failures()),
                 report.Failures() == 1 ? "" : "s");
     return ran && report.Failures() == 0 ? 0 : 1;

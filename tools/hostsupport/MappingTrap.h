@@ -7,32 +7,37 @@
 // the mark must be absent; then the host loads the stand-in itself to show
 // that the trap would have fired. The registry key is taken from other test
 // programs of the Wine prefix through a named mutex, and removed at the end.
+// Both test hosts use it; each reports the failures in its own way.
 
 #include <windows.h>
 
 #include <string>
-
-#include "tools/vsthost/HostReport.h"
+#include <vector>
 
 class MappingTrap {
 public:
+    using Failures = std::vector<std::string>;
+
     // folder holds the stand-in library; empty: the trap does nothing.
-    MappingTrap(const std::string& folder, HostReport& report);
+    explicit MappingTrap(const std::string& folder);
     ~MappingTrap();
     MappingTrap(const MappingTrap&) = delete;
     MappingTrap& operator=(const MappingTrap&) = delete;
 
-    // Writes the registry value; a failure is reported.
-    void Arm();
-    // After the session, module unloaded.
-    void Check();
+    bool Wanted() const { return !folder_.empty(); }
+    const std::string& Folder() const { return folder_; }
+
+    // Writes the registry value; what went wrong, if anything.
+    Failures Arm();
+    // After the session, module unloaded: a library load, or a trap that
+    // would not have noticed one, is a failure.
+    Failures Check();
 
 private:
     std::string LibraryPath() const;
     void RemoveKeys();
 
     std::string folder_;
-    HostReport& report_;
     HANDLE lock_ = nullptr;
     bool armed_ = false;
 };

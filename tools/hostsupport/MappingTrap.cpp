@@ -1,4 +1,6 @@
-#include "tools/vsthost/MappingTrap.h"
+#include "tools/hostsupport/MappingTrap.h"
+
+#include <cstdio>
 
 namespace {
 
@@ -10,9 +12,15 @@ const char kLockName[] = "TolvenarMappingRegistryTest";
 
 bool Marked() { return GetEnvironmentVariableA(kMark, nullptr, 0) > 0; }
 
+std::string Printed(const char* format, const std::string& text, long number = 0) {
+    char line[1024];
+    std::snprintf(line, sizeof line, format, text.c_str(), number);
+    return line;
+}
+
 }  // namespace
 
-MappingTrap::MappingTrap(const std::string& folder, HostReport& report) : folder_(folder), report_(report) {}
+MappingTrap::MappingTrap(const std::string& folder) : folder_(folder) {}
 
 MappingTrap::~MappingTrap() {
     if (armed_) RemoveKeys();
@@ -31,21 +39,19 @@ void MappingTrap::RemoveKeys() {
     RegDeleteKeyExA(HKEY_LOCAL_MACHINE, kKey, KEY_WOW64_32KEY, 0);
 }
 
-void MappingTrap::Arm() {
-    if (folder_.empty()) return;
-    report_.Begin("mapping trap");
+MappingTrap::Failures MappingTrap::Arm() {
+    Failures failures;
+    if (folder_.empty()) return failures;
     SetEnvironmentVariableA(kMark, nullptr);
     if (GetFileAttributesA(LibraryPath().c_str()) == INVALID_FILE_ATTRIBUTES) {
-        report_.FailPlain("the stand-in client library %s is missing", LibraryPath().c_str());
-        report_.End();
-        return;
+        failures.push_back(Printed("the stand-in client library %s is missing", LibraryPath()));
+        return failures;
     }
     lock_ = CreateMutexA(nullptr, FALSE, kLockName);
     const DWORD waited = lock_ ? WaitForSingleObject(lock_, 300000) : WAIT_FAILED;
     if (waited != WAIT_OBJECT_0 && waited != WAIT_ABANDONED) {
-        report_.FailPlain("another test program held the mapping registry key for five minutes");
-        report_.End();
-        return;
+        failures.push_back("another test program held the mapping registry key for five minutes");
+        return failures;
     }
     armed_ = true;
     for (HKEY hive : {HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE}) {
@@ -57,25 +63,24 @@ void MappingTrap::Arm() {
             RegCloseKey(key);
         }
         if (status != ERROR_SUCCESS)
-            report_.FailPlain("could not write the registry value %s = %s (error %ld)", kValue, folder_.c_str(),
-                              long(status));
+            failures.push_back(Printed("could not write the registry value SurmeloDir = %s (error %ld)", folder_,
+                                       long(status)));
     }
-    report_.Note("%s names %s", kValue, folder_.c_str());
-    report_.End();
+    return failures;
 }
 
-void MappingTrap::Check() {
-    if (!armed_) return;
-    report_.Begin("mapping trap");
+MappingTrap::Failures MappingTrap::Check() {
+    Failures failures;
+    if (!armed_) return failures;
     if (Marked() || GetModuleHandleA(LibraryPath().c_str()) != nullptr)
-        report_.FailPlain("the plug-in loaded the mapping client library %s", LibraryPath().c_str());
+        failures.push_back(Printed("the plug-in loaded the mapping client library %s", LibraryPath()));
     // The trap itself: loading the stand-in marks the process.
     HMODULE library = LoadLibraryA(LibraryPath().c_str());
     if (library == nullptr || !Marked())
-        report_.FailPlain("the stand-in client library %s does not mark its loading", LibraryPath().c_str());
+        failures.push_back(Printed("the stand-in client library %s does not mark its loading", LibraryPath()));
     if (library) FreeLibrary(library);
     SetEnvironmentVariableA(kMark, nullptr);
     RemoveKeys();
     armed_ = false;
-    report_.End();
+    return failures;
 }
