@@ -69,6 +69,7 @@ TEST(MappingAnswers, StepKindSaysWhetherAParameterIsASwitch) {
         {"enum of five", IFxParameter::kTypeEnum, 0, 4, 1, 1},
         {"double in two steps", IFxParameter::kTypeDouble, 0, 1, 0.5, 1},
         {"double, 1.43 steps cut to 1", IFxParameter::kTypeDouble, 0, 1, 0.7, 2},
+        {"double without a step", IFxParameter::kTypeDouble, 0, 1, 0, 1},
     };
     for (const Case& c : cases) {
         TestPlug plug(1);
