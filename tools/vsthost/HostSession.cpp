@@ -128,13 +128,14 @@ bool HostSession::Run() {
         if (main_ != nullptr) {
             CheckIdentity();
             CheckOpen();
+            CheckSpeakers();
             CheckParameters();
             CheckRendering();
             CheckBadSamples();
             CheckChunks();
             CheckMidi();
             CheckEditor();
-            if (!options_.renderOut.empty() || !options_.reference.empty()) RenderSine();
+            if (!options_.renderOut.empty() || !options_.references.empty()) RenderSine();
             CheckBadRequests();
             CloseInstance(main_);
             CheckManyInstances();
@@ -277,6 +278,39 @@ void HostSession::CheckOpen() {
     Dispatch(main_, op::kSetBlockSize, 0, 512);
     Dispatch(main_, op::kActivation, 0, 1);
     RenderBlock(main_, Render::Float, 512, 997.0, 44100.0, "first block after open");
+    report_.End();
+}
+
+// The speaker arrangements a host sets and reads back: a stereo pair each
+// way; the layouts the plug-in hands out name its channel counts. A mono
+// input arrangement is taken too, and stereo again before rendering.
+void HostSession::CheckSpeakers() {
+    report_.Begin("speakers");
+    IVSTSpeakerLayout stereo = {};
+    stereo.channelCount = 2;
+    IVSTSpeakerLayout mono = {};
+    mono.channelCount = 1;
+    for (IVSTSpeakerLayout* input : {&mono, &stereo}) {
+        const HostRequest request = Request(op::kSetSpeakerArrangement, 0, intptr_t(input), &stereo);
+        if (Dispatch(main_, op::kSetSpeakerArrangement, 0, intptr_t(input), &stereo) != 1)
+            report_.Fail(request, "a %d-channel input arrangement was refused", input->channelCount);
+        RenderBlock(main_, Render::Float, 64, 997.0, 44100.0, "after a speaker arrangement");
+    }
+    GuardedBuffer<IVSTSpeakerLayout*> inputSlot(1);
+    GuardedBuffer<IVSTSpeakerLayout*> outputSlot(1);
+    const HostRequest request =
+        Request(op::kGetSpeakerArrangement, 0, intptr_t(inputSlot.data()), outputSlot.data());
+    report_.Expect(Dispatch(main_, op::kGetSpeakerArrangement, 0, intptr_t(inputSlot.data()), outputSlot.data()) == 1,
+                   request, "did not answer 1");
+    report_.Expect(inputSlot.GuardIntact() && outputSlot.GuardIntact(), request,
+                   "wrote past the arrangement pointers");
+    const IVSTSpeakerLayout* input = inputSlot[0];
+    const IVSTSpeakerLayout* output = outputSlot[0];
+    if (input == nullptr || output == nullptr)
+        report_.Fail(request, "no arrangement handed out");
+    else if (input->channelCount != main_->inputCount || output->channelCount != main_->outputCount)
+        report_.Fail(request, "arrangements of %d and %d channels for %d inputs and %d outputs", input->channelCount,
+                     output->channelCount, main_->inputCount, main_->outputCount);
     report_.End();
 }
 
@@ -456,9 +490,11 @@ void HostSession::CheckChunks() {
     // Move every parameter away from its default, so the round trip carries something.
     for (int32_t i = 0; i < paramCount_; ++i) main_->setParameter(main_, i, float(i % 7 + 1) / 8.0f);
     for (int32_t index : {0, 1}) {
-        void* data = nullptr;
-        const intptr_t size = Dispatch(main_, op::kGetChunk, index, 0, &data);
-        const HostRequest getRequest = Request(op::kGetChunk, index, 0, &data);
+        GuardedBuffer<void*> dataSlot(1);
+        const intptr_t size = Dispatch(main_, op::kGetChunk, index, 0, dataSlot.data());
+        const HostRequest getRequest = Request(op::kGetChunk, index, 0, dataSlot.data());
+        report_.Expect(dataSlot.GuardIntact(), getRequest, "wrote past the chunk pointer");
+        const void* data = dataSlot[0];
         if (size <= 0 || data == nullptr) {
             report_.Fail(getRequest, "no chunk (size %lld)", static_cast<long long>(size));
             continue;
@@ -532,9 +568,12 @@ void HostSession::CheckMidi() {
 
 void HostSession::CheckEditor() {
     report_.Begin("editor");
-    IVSTEditorRect* rect = nullptr;
-    const HostRequest rectRequest = Request(op::kEditorGetRect, 0, 0, &rect);
-    if (Dispatch(main_, op::kEditorGetRect, 0, 0, &rect) != 1 || rect == nullptr) {
+    GuardedBuffer<IVSTEditorRect*> rectSlot(1);
+    const HostRequest rectRequest = Request(op::kEditorGetRect, 0, 0, rectSlot.data());
+    const intptr_t rectResult = Dispatch(main_, op::kEditorGetRect, 0, 0, rectSlot.data());
+    report_.Expect(rectSlot.GuardIntact(), rectRequest, "wrote past the rectangle pointer");
+    const IVSTEditorRect* rect = rectSlot[0];
+    if (rectResult != 1 || rect == nullptr) {
         report_.Fail(rectRequest, "no editor rectangle");
         report_.End();
         return;
@@ -790,29 +829,34 @@ void HostSession::RenderSine() {
             report_.FailPlain("cannot write %s", options_.renderOut.c_str());
         if (out) std::fclose(out);
     }
-    if (!options_.reference.empty()) {
-        std::vector<uint8_t> bytes;
-        if (!ReadWholeFile(options_.reference, &bytes) || bytes.size() != render.size() * sizeof(double)) {
-            report_.FailPlain("the reference %s is missing or not %d frames long", options_.reference.c_str(),
-                              int(render.size()));
-        } else {
-            std::vector<double> reference(render.size());
-            std::memcpy(reference.data(), bytes.data(), bytes.size());
-            double worst = 0.0;
-            size_t at = 0;
-            for (size_t i = 0; i < render.size(); ++i) {
-                const double difference = std::fabs(render[i] - reference[i]);
-                if (!(difference <= worst)) {
-                    worst = difference;
-                    at = i;
-                }
-            }
-            if (!(worst <= 1e-6))
-                report_.FailPlain("the render differs from the product's own by %g at frame %d (%.9f, expected %.9f)",
-                                  worst, int(at), render[at], reference[at]);
-            else
-                report_.Note("the render matches the product's own within %g", worst);
+    for (const std::string& path : options_.references) CompareWithReference(render, path);
+    report_.End();
+}
+
+// A reference render of the same sine: the product's own, made without the
+// record in this build or in the native build. The render must match each.
+void HostSession::CompareWithReference(const std::vector<double>& render, const std::string& path) {
+    std::vector<uint8_t> bytes;
+    if (!ReadWholeFile(path, &bytes) || bytes.size() != render.size() * sizeof(double)) {
+        report_.FailPlain("the reference %s is missing or not %d frames long (tolvenar-eqreference makes it; the "
+                          "native one comes with the native build)",
+                          path.c_str(), int(render.size()));
+        return;
+    }
+    std::vector<double> reference(render.size());
+    std::memcpy(reference.data(), bytes.data(), bytes.size());
+    double worst = 0.0;
+    size_t at = 0;
+    for (size_t i = 0; i < render.size(); ++i) {
+        const double difference = std::fabs(render[i] - reference[i]);
+        if (!(difference <= worst)) {
+            worst = difference;
+            at = i;
         }
     }
-    report_.End();
+    if (!(worst <= 1e-6))
+        report_.FailPlain("the render differs from %s by %g at frame %d (%.9f, expected %.9f)", path.c_str(), worst,
+                          int(at), render[at], reference[at]);
+    else
+        report_.Note("the render matches %s within %g", path.c_str(), worst);
 }

@@ -1,10 +1,10 @@
 #pragma once
 // The checks the test host runs on one plug-in module, in the order a host
 // meets a plug-in: the module's exports, the effect record, identity, open,
-// parameters, rendering at every rate and block size, bad samples, state
-// chunks, the editor in a real window (with a screenshot and, when asked, a
-// mouse drag that must come back as automation), requests with bad
-// arguments, MIDI, many instances, and unloading.
+// speaker arrangements, parameters, rendering at every rate and block size,
+// bad samples, state chunks, the editor in a real window (with a screenshot
+// and, when asked, a mouse drag that must come back as automation), requests
+// with bad arguments, MIDI, many instances, and unloading.
 
 #include <windows.h>
 
@@ -28,7 +28,7 @@ struct HostOptions {
     int32_t dragFrom[2] = {0, 0};   // ...from this point
     int32_t dragTo[2] = {0, 0};     // ...to this one, in editor pixels
     std::string renderChunk;        // when set: the state loaded before the sine render...
-    std::string reference;          // ...and the render it must match within 1e-6
+    std::vector<std::string> references;  // ...and the renders it must match within 1e-6 (each one)
     std::string renderOut;          // when set: the sine render's output is written here
     std::string mappingTrap;        // when set: folder of the mapping trap's library (MappingTrap.h)
 };
@@ -45,6 +45,7 @@ private:
     void CheckRecord();
     void CheckIdentity();
     void CheckOpen();
+    void CheckSpeakers();
     void CheckParameters();
     void CheckRendering();
     void CheckBadSamples();
@@ -54,6 +55,7 @@ private:
     void CheckMidi();
     void CheckManyInstances();
     void RenderSine();
+    void CompareWithReference(const std::vector<double>& render, const std::string& path);
 
     // A new, opened instance at 44100 Hz with block size 512, resumed.
     IVSTEffectRecord* NewInstance();

@@ -5,7 +5,7 @@
 //   tolvenar-vsthost32.exe <module.dll> [--name "Tolvenar EQ"] [--id tveq]
 //       [--params N] [--screenshot editor.png] [--install-dir C:\Path]
 //       [--instances 1000] [--drag x0 y0 x1 y1]
-//       [--render-chunk state.bin --reference render.bin] [--render-out sine.bin] [--mapping-trap folder]
+//       [--render-chunk state.bin --reference render.bin ...] [--render-out sine.bin] [--mapping-trap folder]
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -20,7 +20,7 @@ int Usage() {
     std::fprintf(stderr,
                  "usage: tolvenar-vsthost <module.dll> [--name text] [--vendor text] [--id code] [--params n]\n"
                  "       [--screenshot file.png] [--install-dir folder] [--instances n]\n"
-                 "       [--drag x0 y0 x1 y1] [--render-chunk file --reference file] [--render-out file]\n"
+                 "       [--drag x0 y0 x1 y1] [--render-chunk file --reference file ...] [--render-out file]\n"
                  "       [--mapping-trap folder]\n");
     return 2;
 }
@@ -52,7 +52,7 @@ int main(int argc, char** argv) {
             else if (arg == "--render-out") options.renderOut = value;
             else if (arg == "--render-chunk") options.renderChunk = value;
             else if (arg == "--mapping-trap") options.mappingTrap = value;
-            else if (arg == "--reference") options.reference = value;
+            else if (arg == "--reference") options.references.push_back(value);
             else return Usage();
         } else if (options.modulePath.empty()) {
             options.modulePath = arg;
