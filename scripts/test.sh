@@ -2,7 +2,8 @@
 # Builds everything (scripts/build.sh), then runs every test: native, the
 # native suite again under the address and undefined-behaviour sanitizers,
 # the fuzz targets for a fixed number of inputs each, then the win32 and
-# win64 builds under Wine on a virtual display. Ends with one summary line per
+# win64 builds under Wine on a virtual display, and last dist/ as a user
+# installs it (scripts/test-dist.sh). Ends with one summary line per
 # build and suite, with the time each took, and a total.
 set -uo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -117,5 +118,24 @@ else
     run_suite win32 "$jobs"
 fi
 run_suite win64 "$jobs"
+
+# The deliverables as a user installs them: dist/ with its registry file, and
+# each VST module under the test host of its bitness (scripts/test-dist.sh).
+start=$SECONDS
+dist_log=$(mktemp)
+bash scripts/test-dist.sh 2>&1 | tee "$dist_log"
+dist_line=$(grep -aE '^dist: [0-9]+ passed, [0-9]+ failed' "$dist_log" | tail -n 1)
+rm -f "$dist_log"
+if [ -z "$dist_line" ]; then
+    dist_passed=0
+    dist_failed=1
+else
+    dist_passed=$(sed -E 's/^dist: ([0-9]+) passed.*/\1/' <<<"$dist_line")
+    dist_failed=$(sed -E 's/.* ([0-9]+) failed$/\1/' <<<"$dist_line")
+fi
+summary+=("$(printf '%-12s %d passed, %d failed (checks, %d s)' "dist:" "$dist_passed" "$dist_failed" \
+    $((SECONDS - start)))")
+passed_total=$((passed_total + dist_passed))
+failed_total=$((failed_total + dist_failed))
 
 finish
