@@ -120,6 +120,10 @@ TEST_F(CompProduct, HasTheCompressorsIdentity) {
     EXPECT_EQ(comp->NumParams(), int32_t(P::kParamCount));
 }
 
+TEST_F(CompProduct, PresentsItsRecordToAVSTHost) {
+    ExpectProductRecord(comp.get(), FourCC("tvcp"), int32_t(P::kParamCount));
+}
+
 // What the controller-mapping service would read; the connection is off.
 TEST_F(CompProduct, AnswersTheMappingServiceWithTheConnectionOff) {
     EXPECT_FALSE(comp->MappingEnabled());

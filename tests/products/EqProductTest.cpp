@@ -102,6 +102,10 @@ TEST_F(EqProduct, HasTheEqualisersIdentity) {
     EXPECT_EQ(graphics->Height(), eq->Resources()->LayoutDocument()->Height());
 }
 
+TEST_F(EqProduct, PresentsItsRecordToAVSTHost) {
+    ExpectProductRecord(eq.get(), FourCC("tveq"), int32_t(P::kParamCount));
+}
+
 // What the controller-mapping service would read; the connection is off.
 TEST_F(EqProduct, AnswersTheMappingServiceWithTheConnectionOff) {
     EXPECT_FALSE(eq->MappingEnabled());

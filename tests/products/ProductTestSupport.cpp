@@ -160,3 +160,26 @@ double ResponseDb(const std::vector<double>& impulseResponse, double frequency, 
     }
     return 10.0 * std::log10(re * re + im * im);
 }
+
+void ExpectProductRecord(IFxVST* plug, uint32_t productCode, int32_t paramCount) {
+    ASSERT_NE(plug, nullptr);
+    const IVSTEffectRecord* record = plug->Record();
+    EXPECT_EQ(record->magic, 0x56737450);
+    EXPECT_EQ(record->flags, 0x1039);
+    EXPECT_EQ(record->inputCount, 2);
+    EXPECT_EQ(record->outputCount, 2);
+    EXPECT_EQ(record->programCount, 0);
+    EXPECT_EQ(record->paramCount, paramCount);
+    EXPECT_EQ(uint32_t(record->uniqueId), productCode);
+    EXPECT_EQ(record->version, 1400);
+    EXPECT_EQ(record->ioRatio, 1.0f);
+    EXPECT_EQ(record->initialDelay, 0);
+    EXPECT_EQ(record->object, static_cast<void*>(plug));
+    const IVSTEditorRect& rect = plug->EditorRect();
+    const IGraphics* graphics = EditorGraphics(plug);
+    ASSERT_NE(graphics, nullptr);
+    EXPECT_EQ(rect.top, 0);
+    EXPECT_EQ(rect.left, 0);
+    EXPECT_EQ(rect.bottom, graphics->Height());
+    EXPECT_EQ(rect.right, graphics->Width());
+}

@@ -13,6 +13,7 @@
 #include "core/IFxBase.h"
 #include "core/IFxFactory.h"
 #include "editor/IGraphics.h"
+#include "vst/IFxVST.h"
 
 // The build's installation folder (with Resources beneath it) as this
 // program's file functions name it.
@@ -35,6 +36,12 @@ std::unique_ptr<Product> CreateRegistered(uint32_t productCode) {
     if (product == nullptr) delete plug;
     return std::unique_ptr<Product>(product);
 }
+
+// What a VST host reads in a fresh instance's effect record: the fields
+// every product shares (flags 0x1039: replacing, chunks, double replacing,
+// mono, editor; two inputs and outputs; no programs; version 1400) and the
+// product's own unique id and parameter count.
+void ExpectProductRecord(IFxVST* plug, uint32_t productCode, int32_t paramCount);
 
 // A copy of the build's installation in a temporary folder, found through a
 // registry key of its own (unique to this process), for tests that damage
