@@ -4,7 +4,8 @@
 # then runs each VST module under the test host of its bitness (32-bit
 # modules with the 32-bit host, 64-bit with the 64-bit host) with the
 # installation value pointing at dist/ itself, whose Resources folder is the
-# one the modules ship with. Ends with "dist: N passed, M failed"; exits
+# one the modules ship with; the equaliser's sine render is compared with
+# the native build's. Ends with "dist: N passed, M failed"; exits
 # non-zero when anything failed. Needs scripts/build.sh to have run.
 set -uo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -57,10 +58,13 @@ module() {
         --screenshot "$(windows_path "$root/build/win$bits/screenshots/dist-$id-editor.png")" "$@"
 }
 
+# The equaliser's render of a boosted sine must match the native build's own.
+reference=$root/build/native/eq-reference
 check "registry file" registry_file
 for bits in 32 64; do
     check "Tolvenar EQ $bits-bit" module "$bits" "Tolvenar EQ" "TolvenarEQ-${bits}bit.dll" tveq 13 \
-        --drag 75 240 75 180
+        --drag 75 240 75 180 --render-chunk "$(windows_path "$reference/state.bin")" \
+        --reference "$(windows_path "$reference/render.bin")"
     check "Tolvenar Compressor $bits-bit" module "$bits" "Tolvenar Compressor" \
         "TolvenarCompressor-${bits}bit.dll" tvcp 9 --drag 47 90 47 30
 done
