@@ -51,6 +51,11 @@ void HostChecks::Note(const char* format, ...) {
 }
 
 void HostChecks::End() {
-    if (failures_ == failuresAtBegin_) std::printf("ok %s\n", group_.c_str());
+    if (failures_ == failuresAtBegin_) {
+        std::printf("ok %s\n", group_.c_str());
+        ++groupsPassed_;
+    } else {
+        ++groupsFailed_;
+    }
     std::fflush(stdout);
 }

@@ -30,9 +30,14 @@ public:
     void End();
 
     int32_t Failures() const { return failures_; }
+    // Groups ended without and with failures.
+    int32_t GroupsPassed() const { return groupsPassed_; }
+    int32_t GroupsFailed() const { return groupsFailed_; }
 
 private:
     std::string group_;
     int32_t failures_ = 0;
     int32_t failuresAtBegin_ = 0;
+    int32_t groupsPassed_ = 0;
+    int32_t groupsFailed_ = 0;
 };

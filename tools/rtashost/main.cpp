@@ -77,5 +77,9 @@ int main(int argc, char** argv) {
     reportTrap(trap.Check(), false);
     std::printf("%s: %d failure%s\n", options.modulePath.c_str(), int(checks.Failures()),
                 checks.Failures() == 1 ? "" : "s");
+    // The summary line the test runner reads: a session cut short counts as a failed group.
+    const int32_t failed = checks.GroupsFailed() + (ran || checks.Failures() > 0 ? 0 : 1);
+    std::printf("checks: %d passed, %d failed\n", int(checks.GroupsPassed()), int(failed));
+    std::fflush(stdout);
     return ran && checks.Failures() == 0 ? 0 : 1;
 }

@@ -56,7 +56,12 @@ void HostReport::Note(const char* format, ...) {
 }
 
 void HostReport::End() {
-    if (failures_ == failuresAtBegin_) std::printf("ok   [%s]\n", check_.c_str());
+    if (failures_ == failuresAtBegin_) {
+        std::printf("ok   [%s]\n", check_.c_str());
+        ++checksPassed_;
+    } else {
+        ++checksFailed_;
+    }
     std::fflush(stdout);
 }
 

@@ -43,6 +43,9 @@ public:
     void End();
 
     int32_t Failures() const { return failures_; }
+    // Checks ended without and with failures.
+    int32_t ChecksPassed() const { return checksPassed_; }
+    int32_t ChecksFailed() const { return checksFailed_; }
 
     static const char* PlugOpcodeName(int32_t opcode);
     static const char* HostOpcodeName(int32_t opcode);
@@ -54,6 +57,8 @@ private:
     std::string check_;
     int32_t failures_ = 0;
     int32_t failuresAtBegin_ = 0;
+    int32_t checksPassed_ = 0;
+    int32_t checksFailed_ = 0;
 };
 
 // A request to the plug-in's dispatcher, for reports.

@@ -77,5 +77,9 @@ int main(int argc, char** argv) {
     reportTrap(trap.Check(), false);
     std::printf("%s: %d failure%s\n", options.modulePath.c_str(), int(report.Failures()),
                 report.Failures() == 1 ? "" : "s");
+    // The summary line the test runner reads: a session cut short counts as a failed check.
+    const int32_t failed = report.ChecksFailed() + (ran || report.Failures() > 0 ? 0 : 1);
+    std::printf("checks: %d passed, %d failed\n", int(report.ChecksPassed()), int(failed));
+    std::fflush(stdout);
     return ran && report.Failures() == 0 ? 0 : 1;
 }
