@@ -52,9 +52,12 @@ IGraphicsWin* EditorOf(HWND window) {
     return reinterpret_cast<IGraphicsWin*>(GetWindowLongPtrA(window, GWLP_USERDATA));
 }
 
-void StoreCreationObject(HWND window, LPARAM lParam) {
+// Both windows keep the editor that made them and tick at the frame rate.
+LRESULT StartWithCreationObject(HWND window, LPARAM lParam) {
     const CREATESTRUCTA* create = reinterpret_cast<const CREATESTRUCTA*>(lParam);
     SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+    SetTimer(window, IGraphicsWin::kTimerId, TimerPeriod(g_nextFrameRate), nullptr);
+    return 0;
 }
 
 RECT ToRect(const IArea& area) { return RECT{area.left, area.top, area.right, area.bottom}; }
@@ -237,11 +240,7 @@ void IGraphicsWin::DestroyMessageWindow() {
 
 LRESULT CALLBACK IGraphicsWin::MessageWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     return AnswerWithoutThrowing(window, message, wParam, lParam, [&]() -> LRESULT {
-        if (message == WM_CREATE) {
-            StoreCreationObject(window, lParam);
-            SetTimer(window, kTimerId, TimerPeriod(g_nextFrameRate), nullptr);
-            return 0;
-        }
+        if (message == WM_CREATE) return StartWithCreationObject(window, lParam);
         IGraphicsWin* editor = EditorOf(window);
         if (message == WM_TIMER && wParam == kTimerId && editor != nullptr && window == editor->messageWindow_) {
             editor->FlushQueuedValues();
@@ -253,11 +252,7 @@ LRESULT CALLBACK IGraphicsWin::MessageWindowProc(HWND window, UINT message, WPAR
 
 LRESULT CALLBACK IGraphicsWin::EditorWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     return AnswerWithoutThrowing(window, message, wParam, lParam, [&]() -> LRESULT {
-        if (message == WM_CREATE) {
-            StoreCreationObject(window, lParam);
-            SetTimer(window, kTimerId, TimerPeriod(g_nextFrameRate), nullptr);
-            return 0;
-        }
+        if (message == WM_CREATE) return StartWithCreationObject(window, lParam);
         IGraphicsWin* editor = EditorOf(window);
         if (editor == nullptr || window != editor->window_) return DefWindowProcA(window, message, wParam, lParam);
         if (message == WM_DESTROY) {
