@@ -1,5 +1,7 @@
 #include "tools/hostsupport/MappingTrap.h"
 
+#include "tools/hostsupport/CheckReport.h"
+
 #include <cstdio>
 
 namespace {
@@ -83,4 +85,20 @@ MappingTrap::Failures MappingTrap::Check() {
     RemoveKeys();
     armed_ = false;
     return failures;
+}
+
+int RunTrappedSession(CheckReport& report, const std::string& trapFolder, const std::string& modulePath,
+                      const std::function<bool()>& session) {
+    MappingTrap trap(trapFolder);
+    const auto reportTrap = [&](const MappingTrap::Failures& failures, bool armed) {
+        if (!trap.Wanted()) return;
+        report.Begin("mapping trap");
+        for (const std::string& failure : failures) report.FailPlain("%s", failure.c_str());
+        if (armed) report.Note("SurmeloDir names %s", trap.Folder().c_str());
+        report.End();
+    };
+    reportTrap(trap.Arm(), true);
+    const bool ran = session();
+    reportTrap(trap.Check(), false);
+    return report.Finish(modulePath, ran);
 }

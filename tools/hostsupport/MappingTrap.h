@@ -11,8 +11,11 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <string>
 #include <vector>
+
+class CheckReport;
 
 class MappingTrap {
 public:
@@ -41,3 +44,9 @@ private:
     HANDLE lock_ = nullptr;
     bool armed_ = false;
 };
+
+// A test host's whole run: the session between arming the trap (when a
+// folder is given) and checking it, each reported as the "mapping trap"
+// group, then the closing lines. Returns the exit code.
+int RunTrappedSession(CheckReport& report, const std::string& trapFolder, const std::string& modulePath,
+                      const std::function<bool()>& session);

@@ -63,23 +63,6 @@ int main(int argc, char** argv) {
     if (options.modulePath.empty()) return Usage();
 
     HostChecks checks;
-    MappingTrap trap(trapFolder);
-    const auto reportTrap = [&](const MappingTrap::Failures& failures, bool armed) {
-        if (!trap.Wanted()) return;
-        checks.Begin("mapping trap");
-        for (const std::string& failure : failures) checks.Fail("%s", failure.c_str());
-        if (armed) checks.Note("SurmeloDir names %s", trap.Folder().c_str());
-        checks.End();
-    };
-    reportTrap(trap.Arm(), true);
     RTASHostSession session(options, checks);
-    const bool ran = session.Run();
-    reportTrap(trap.Check(), false);
-    std::printf("%s: %d failure%s\n", options.modulePath.c_str(), int(checks.Failures()),
-                checks.Failures() == 1 ? "" : "s");
-    // The summary line the test runner reads: a session cut short counts as a failed group.
-    const int32_t failed = checks.GroupsFailed() + (ran || checks.Failures() > 0 ? 0 : 1);
-    std::printf("checks: %d passed, %d failed\n", int(checks.GroupsPassed()), int(failed));
-    std::fflush(stdout);
-    return ran && checks.Failures() == 0 ? 0 : 1;
+    return RunTrappedSession(checks, trapFolder, options.modulePath, [&] { return session.Run(); });
 }

@@ -4,65 +4,17 @@
 
 #include "vst/VSTInterface.h"
 
-namespace {
-
-std::string Format(const char* format, va_list args) {
-    char text[1024];
-    std::vsnprintf(text, sizeof text, format, args);
-    return text;
-}
-
-}  // namespace
-
-void HostReport::Begin(const std::string& check) {
-    check_ = check;
-    failuresAtBegin_ = failures_;
-}
-
-void HostReport::Print(const char* tag, const std::string& text) {
-    std::printf("%s [%s] %s\n", tag, check_.c_str(), text.c_str());
-    std::fflush(stdout);
-}
-
 void HostReport::Fail(const HostRequest& request, const char* format, ...) {
     va_list args;
     va_start(args, format);
     const std::string text = Format(format, args);
     va_end(args);
-    ++failures_;
-    Print("FAIL", Describe(request) + ": " + text);
-}
-
-void HostReport::FailPlain(const char* format, ...) {
-    va_list args;
-    va_start(args, format);
-    const std::string text = Format(format, args);
-    va_end(args);
-    ++failures_;
-    Print("FAIL", text);
+    Failure(Describe(request) + ": " + text);
 }
 
 bool HostReport::Expect(bool condition, const HostRequest& request, const char* what) {
     if (!condition) Fail(request, "%s", what);
     return condition;
-}
-
-void HostReport::Note(const char* format, ...) {
-    va_list args;
-    va_start(args, format);
-    const std::string text = Format(format, args);
-    va_end(args);
-    Print("note", text);
-}
-
-void HostReport::End() {
-    if (failures_ == failuresAtBegin_) {
-        std::printf("ok   [%s]\n", check_.c_str());
-        ++checksPassed_;
-    } else {
-        ++checksFailed_;
-    }
-    std::fflush(stdout);
 }
 
 const char* HostReport::PlugOpcodeName(int32_t opcode) {

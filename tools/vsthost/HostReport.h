@@ -1,11 +1,13 @@
 #pragma once
-// How the test host reports: one line per check that passes ("ok"), one per
-// failure ("FAIL") with the request that failed, its opcode (and role),
-// index, value, pointer and float argument. The exit code counts failures.
+// How the VST test host reports: as every test host does (CheckReport), and
+// a failure tied to a request names its opcode (and role), index, value,
+// pointer and float argument.
 
 #include <cstdarg>
 #include <cstdint>
 #include <string>
+
+#include "tools/hostsupport/CheckReport.h"
 
 // One request as the host sent it (or as the plug-in sent it to the host).
 struct HostRequest {
@@ -16,49 +18,16 @@ struct HostRequest {
     float opt = 0.0f;
 };
 
-class HostReport {
+class HostReport : public CheckReport {
 public:
-    // Starts a named group of checks; its name prefixes every line.
-    void Begin(const std::string& check);
     // A failure with the request that caused it and what went wrong.
-    void Fail(const HostRequest& request, const char* format, ...)
-#if defined(__GNUC__)
-        __attribute__((format(gnu_printf, 3, 4)))
-#endif
-        ;
-    // A failure not tied to a request.
-    void FailPlain(const char* format, ...)
-#if defined(__GNUC__)
-        __attribute__((format(gnu_printf, 2, 3)))
-#endif
-        ;
+    void Fail(const HostRequest& request, const char* format, ...) TOLVENAR_PRINTF_LIKE(3, 4);
     // true when the condition holds, else a failure.
     bool Expect(bool condition, const HostRequest& request, const char* what);
-    void Note(const char* format, ...)
-#if defined(__GNUC__)
-        __attribute__((format(gnu_printf, 2, 3)))
-#endif
-        ;
-    // Ends the group: "ok <check>" when it had no failure.
-    void End();
-
-    int32_t Failures() const { return failures_; }
-    // Checks ended without and with failures.
-    int32_t ChecksPassed() const { return checksPassed_; }
-    int32_t ChecksFailed() const { return checksFailed_; }
 
     static const char* PlugOpcodeName(int32_t opcode);
     static const char* HostOpcodeName(int32_t opcode);
     static std::string Describe(const HostRequest& request, bool toHost = false);
-
-private:
-    void Print(const char* tag, const std::string& text);
-
-    std::string check_;
-    int32_t failures_ = 0;
-    int32_t failuresAtBegin_ = 0;
-    int32_t checksPassed_ = 0;
-    int32_t checksFailed_ = 0;
 };
 
 // A request to the plug-in's dispatcher, for reports.

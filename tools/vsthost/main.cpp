@@ -63,23 +63,6 @@ int main(int argc, char** argv) {
     if (options.modulePath.empty()) return Usage();
 
     HostReport report;
-    MappingTrap trap(options.mappingTrap);
-    const auto reportTrap = [&](const MappingTrap::Failures& failures, bool armed) {
-        if (!trap.Wanted()) return;
-        report.Begin("mapping trap");
-        for (const std::string& failure : failures) report.FailPlain("%s", failure.c_str());
-        if (armed) report.Note("SurmeloDir names %s", trap.Folder().c_str());
-        report.End();
-    };
-    reportTrap(trap.Arm(), true);
     HostSession session(options, report);
-    const bool ran = session.Run();
-    reportTrap(trap.Check(), false);
-    std::printf("%s: %d failure%s\n", options.modulePath.c_str(), int(report.Failures()),
-                report.Failures() == 1 ? "" : "s");
-    // The summary line the test runner reads: a session cut short counts as a failed check.
-    const int32_t failed = report.ChecksFailed() + (ran || report.Failures() > 0 ? 0 : 1);
-    std::printf("checks: %d passed, %d failed\n", int(report.ChecksPassed()), int(failed));
-    std::fflush(stdout);
-    return ran && report.Failures() == 0 ? 0 : 1;
+    return RunTrappedSession(report, options.mappingTrap, options.modulePath, [&] { return session.Run(); });
 }
