@@ -1,7 +1,6 @@
 #include "compressor/rovane.h"
 
 #include <algorithm>
-#include <cstring>
 #include <stdexcept>
 
 #include "compressor/CompProduct.h"
@@ -76,13 +75,6 @@ void rovane::ProcessAudio(double** inputs, double** outputs, int32_t frames) {
     for (int32_t i = 0; i < kLines; ++i)
         if (outputs[i] == nullptr) return;
 
-    for (int32_t i = 0; i < kLines; ++i) {
-        const double* input = inputs ? inputs[i] : nullptr;
-        if (input == nullptr)
-            std::memset(outputs[i], 0, size_t(frames) * sizeof(double));
-        else if (input != outputs[i])
-            std::memmove(outputs[i], input, size_t(frames) * sizeof(double));
-        AddDenormalNoise(outputs[i], frames);
-    }
+    for (int32_t i = 0; i < kLines; ++i) CopyWithDenormalNoise(inputs ? inputs[i] : nullptr, outputs[i], frames);
     compressor_.Process(outputs, nullptr, frames, meterAfterGain_, graphics_);
 }

@@ -34,4 +34,13 @@ void AddDenormalNoise(double* buffer, int32_t frames) {
     gNoiseState.store(state, std::memory_order_relaxed);
 }
 
+void CopyWithDenormalNoise(const double* input, double* output, int32_t frames) {
+    if (output == nullptr || frames <= 0) return;
+    if (input == nullptr)
+        std::memset(output, 0, size_t(frames) * sizeof(double));
+    else if (input != output)
+        std::memmove(output, input, size_t(frames) * sizeof(double));
+    AddDenormalNoise(output, frames);
+}
+
 void ResetDenormalNoise() { gNoiseState.store(1, std::memory_order_relaxed); }

@@ -7,5 +7,9 @@
 
 void AddDenormalNoise(double* buffer, int32_t frames);
 
+// A product's working line: the input (silence without one; the two may be
+// the same buffer) with the noise added.
+void CopyWithDenormalNoise(const double* input, double* output, int32_t frames);
+
 // Restarts the module-wide generator at 1 (tests only).
 void ResetDenormalNoise();

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <stdexcept>
 
 #include "core/DenormalNoise.h"
@@ -142,14 +141,7 @@ void rovaneEQ::ProcessAudio(double** inputs, double** outputs, int32_t frames) {
     for (int32_t i = 0; i < lines; ++i)
         if (outputs[i] == nullptr) return;
 
-    for (int32_t i = 0; i < lines; ++i) {
-        const double* input = inputs ? inputs[i] : nullptr;
-        if (input == nullptr)
-            std::memset(outputs[i], 0, size_t(frames) * sizeof(double));
-        else if (input != outputs[i])
-            std::memmove(outputs[i], input, size_t(frames) * sizeof(double));
-        AddDenormalNoise(outputs[i], frames);
-    }
+    for (int32_t i = 0; i < lines; ++i) CopyWithDenormalNoise(inputs ? inputs[i] : nullptr, outputs[i], frames);
 
     // The bands in the order the audio passes them, left and right.
     CFilter* const left[] = {&highpass_[0], &band1_[0], &band2_[0], &highShelf_[0], &lowShelf_[0], &lowpass_[0]};
