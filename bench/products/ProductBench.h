@@ -14,6 +14,7 @@
 #include "core/IFxFactory.h"
 #include "core/IFxMaker.h"
 #include "platform/Platform.h"
+#include "tests/support/RegisteredProduct.h"
 
 namespace productbench {
 
@@ -25,17 +26,7 @@ template <typename Product>
 std::unique_ptr<Product> Create(uint32_t productCode) {
     platform::SetNativeRegistryString(platform::RegistryRoot::LocalMachine, maker::kRegistryKey,
                                       maker::kRegistryValueName, TOLVENAR_INSTALL_DIR);
-    IFxFactory* factory = FindPlugFactory(productCode);
-    IFxBase* plug = factory ? factory->CreatePlug(0) : nullptr;
-    Product* product = dynamic_cast<Product*>(plug);
-    if (product == nullptr) delete plug;
-    return std::unique_ptr<Product>(product);
-}
-
-// As a state load sets it.
-inline void Set(IFxBase& plug, int32_t index, double value) {
-    plug.ParamAt(index)->SetValue(value);
-    plug.ParamChanged(index);
+    return CreateRegisteredProduct<Product>(productCode);
 }
 
 inline std::vector<double> Noise(uint32_t seed, double amplitude) {

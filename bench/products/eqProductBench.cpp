@@ -18,7 +18,7 @@ void BM_EqAllBands(benchmark::State& state) {
         {P::kBand2Frequency, 3000},    {P::kBand2Gain, -4},          {P::kBand2Q, 2},
         {P::kLowpassFrequency, 16000}, {P::kHighShelfFrequency, 8000}, {P::kHighShelfGain, 3},
         {P::kOutputGain, -3}};
-    for (const auto& [index, value] : settings) productbench::Set(*eq, index, value);
+    for (const auto& [index, value] : settings) SetParamAsStateLoads(*eq, index, value);
     productbench::ProcessBlocks(state, *eq, 0.5);
 }
 BENCHMARK(BM_EqAllBands);

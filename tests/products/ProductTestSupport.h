@@ -12,6 +12,7 @@
 
 #include "core/IFxBase.h"
 #include "core/IFxFactory.h"
+#include "tests/support/RegisteredProduct.h"
 #include "editor/IGraphics.h"
 #include "vst/IFxVST.h"
 
@@ -29,12 +30,7 @@ void PointRegistryAtBuild();
 template <typename Product>
 std::unique_ptr<Product> CreateRegistered(uint32_t productCode) {
     PointRegistryAtBuild();
-    IFxFactory* factory = FindPlugFactory(productCode);
-    if (factory == nullptr) return nullptr;
-    IFxBase* plug = factory->CreatePlug(0);
-    Product* product = dynamic_cast<Product*>(plug);
-    if (product == nullptr) delete plug;
-    return std::unique_ptr<Product>(product);
+    return CreateRegisteredProduct<Product>(productCode);
 }
 
 // What a VST host reads in a fresh instance's effect record: the fields

@@ -19,7 +19,7 @@ using Settings = std::vector<std::pair<int32_t, double>>;
 std::unique_ptr<rovane> Create(const char* installFolder, const Settings& settings) {
     std::unique_ptr<rovane> comp = measure::Create<rovane>(comp_product::kProductCode, installFolder);
     if (comp)
-        for (const auto& [index, value] : settings) measure::Set(*comp, index, value);
+        for (const auto& [index, value] : settings) SetParamAsStateLoads(*comp, index, value);
     return comp;
 }
 

@@ -24,7 +24,7 @@ struct Setting {
 std::vector<std::pair<double, double>> Response(const char* installFolder, const Settings& settings) {
     std::unique_ptr<rovaneEQ> eq = measure::Create<rovaneEQ>(eq_product::kProductCode, installFolder);
     if (!eq) return {};
-    for (const auto& [index, value] : settings) measure::Set(*eq, index, value);
+    for (const auto& [index, value] : settings) SetParamAsStateLoads(*eq, index, value);
     std::vector<double> left(size_t(measure::kRate), 0.0), right = left;
     measure::Play(*eq, left, right);
     std::vector<double> h(16384, 0.0), hr = h;

@@ -14,6 +14,7 @@
 #include "core/IFxFactory.h"
 #include "core/IFxMaker.h"
 #include "platform/Platform.h"
+#include "tests/support/RegisteredProduct.h"
 
 namespace measure {
 
@@ -24,16 +25,7 @@ template <typename Product>
 std::unique_ptr<Product> Create(uint32_t productCode, const char* installFolder) {
     platform::SetNativeRegistryString(platform::RegistryRoot::LocalMachine, maker::kRegistryKey,
                                       maker::kRegistryValueName, installFolder);
-    IFxFactory* factory = FindPlugFactory(productCode);
-    IFxBase* plug = factory ? factory->CreatePlug(0) : nullptr;
-    Product* product = dynamic_cast<Product*>(plug);
-    if (product == nullptr) delete plug;
-    return std::unique_ptr<Product>(product);
-}
-
-inline void Set(IFxBase& plug, int32_t index, double value) {
-    plug.ParamAt(index)->SetValue(value);
-    plug.ParamChanged(index);
+    return CreateRegisteredProduct<Product>(productCode);
 }
 
 // Both lines in place, in blocks of 512 frames.
