@@ -103,16 +103,12 @@ public:
     static IControl* BuildControl(const TiXmlElement* element, IFxBase* plug, IGraphics* graphics);
     static IControl* BuildGroup(const TiXmlElement* element, IFxBase* plug, IGraphics* graphics);
     static IGroupControl* BuildGroupByClass(const TiXmlElement* element, IFxBase* plug);
-    // One builder per class; each returns a new control the caller owns.
+    // One builder per class (the plain strip classes share one in the
+    // class table); each returns a new control the caller owns.
     static IControl* BuildBitmapControl(const TiXmlElement* element, IFxBase* plug, IGraphics* graphics);
-    static IControl* BuildBitmapMenuControl(const TiXmlElement* element, IFxBase* plug, IGraphics* graphics);
-    static IControl* BuildMaskedVerticalBitmapControl(const TiXmlElement* element, IFxBase* plug,
-                                                      IGraphics* graphics);
-    static IControl* BuildSwitchControl(const TiXmlElement* element, IFxBase* plug, IGraphics* graphics);
     static IControl* BuildInvisibleSwitchControl(const TiXmlElement* element, IFxBase* plug, IGraphics* graphics);
     static IControl* BuildTooltipControl(const TiXmlElement* element, IFxBase* plug, IGraphics* graphics);
     static IControl* BuildRadioButtonsControl(const TiXmlElement* element, IFxBase* plug, IGraphics* graphics);
-    static IControl* BuildContactControl(const TiXmlElement* element, IFxBase* plug, IGraphics* graphics);
     static IControl* BuildFaderControl(const TiXmlElement* element, IFxBase* plug, IGraphics* graphics);
     static IControl* BuildKnobLineControl(const TiXmlElement* element, IFxBase* plug, IGraphics* graphics);
     static IControl* BuildKnobRotaterControl(const TiXmlElement* element, IFxBase* plug, IGraphics* graphics);

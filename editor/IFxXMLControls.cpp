@@ -67,6 +67,15 @@ int32_t Saturated(int64_t value) {
     return int32_t(value);
 }
 
+// The classes that are one strip at a position, bound to one parameter.
+template <typename Control>
+IControl* BuildStripAtPosition(const TiXmlElement* element, IFxBase* plug, IGraphics* graphics) {
+    const IBitmapStrip strip = ReadStrip(element, graphics);
+    const int32_t param = ReadBoundParameter(element, plug);
+    const Position at = ReadPosition(element);
+    return new Control(plug, at.x, at.y, param, strip);
+}
+
 // --- The class table ---
 
 using Builder = IControl* (*)(const TiXmlElement*, IFxBase*, IGraphics*);
@@ -78,13 +87,13 @@ struct ClassEntry {
 
 const ClassEntry kClasses[] = {
     {"IBitmapControl", IFxXML::BuildBitmapControl},
-    {"IBitmapMenuControl", IFxXML::BuildBitmapMenuControl},
-    {"IMaskedVerticalBitmapControl", IFxXML::BuildMaskedVerticalBitmapControl},
-    {"ISwitchControl", IFxXML::BuildSwitchControl},
+    {"IBitmapMenuControl", BuildStripAtPosition<IBitmapMenuControl>},
+    {"IMaskedVerticalBitmapControl", BuildStripAtPosition<IMaskedVerticalBitmapControl>},
+    {"ISwitchControl", BuildStripAtPosition<ISwitchControl>},
     {"IInvisibleSwitchControl", IFxXML::BuildInvisibleSwitchControl},
     {"ITooltipControl", IFxXML::BuildTooltipControl},
     {"IRadioButtonsControl", IFxXML::BuildRadioButtonsControl},
-    {"IContactControl", IFxXML::BuildContactControl},
+    {"IContactControl", BuildStripAtPosition<IContactControl>},
     {"IFaderControl", IFxXML::BuildFaderControl},
     {"IKnobLineControl", IFxXML::BuildKnobLineControl},
     {"IKnobRotaterControl", IFxXML::BuildKnobRotaterControl},
@@ -208,28 +217,6 @@ IControl* IFxXML::BuildBitmapControl(const TiXmlElement* element, IFxBase* plug,
     return new IBitmapControl(plug, at.x, at.y, bindings, strip, IBlend::kNone);
 }
 
-IControl* IFxXML::BuildBitmapMenuControl(const TiXmlElement* element, IFxBase* plug, IGraphics* graphics) {
-    const IBitmapStrip strip = ReadStrip(element, graphics);
-    const int32_t param = ReadBoundParameter(element, plug);
-    const Position at = ReadPosition(element);
-    return new IBitmapMenuControl(plug, at.x, at.y, param, strip);
-}
-
-IControl* IFxXML::BuildMaskedVerticalBitmapControl(const TiXmlElement* element, IFxBase* plug,
-                                                   IGraphics* graphics) {
-    const IBitmapStrip strip = ReadStrip(element, graphics);
-    const int32_t param = ReadBoundParameter(element, plug);
-    const Position at = ReadPosition(element);
-    return new IMaskedVerticalBitmapControl(plug, at.x, at.y, param, strip);
-}
-
-IControl* IFxXML::BuildSwitchControl(const TiXmlElement* element, IFxBase* plug, IGraphics* graphics) {
-    const IBitmapStrip strip = ReadStrip(element, graphics);
-    const int32_t param = ReadBoundParameter(element, plug);
-    const Position at = ReadPosition(element);
-    return new ISwitchControl(plug, at.x, at.y, param, strip);
-}
-
 IControl* IFxXML::BuildInvisibleSwitchControl(const TiXmlElement* element, IFxBase* plug, IGraphics*) {
     const int32_t param = ReadBoundParameter(element, plug);
     return new IInvisibleSwitchControl(plug, ReadArea(element), param);
@@ -256,13 +243,6 @@ IControl* IFxXML::BuildRadioButtonsControl(const TiXmlElement* element, IFxBase*
                            : IArea{x, y, Saturated(int64_t(x) + strip.width),
                                    Saturated(int64_t(y) + frameHeight * buttons)};
     return new IRadioButtonsControl(plug, area, param, strip, buttons, direction);
-}
-
-IControl* IFxXML::BuildContactControl(const TiXmlElement* element, IFxBase* plug, IGraphics* graphics) {
-    const IBitmapStrip strip = ReadStrip(element, graphics);
-    const int32_t param = ReadBoundParameter(element, plug);
-    const Position at = ReadPosition(element);
-    return new IContactControl(plug, at.x, at.y, param, strip);
 }
 
 IControl* IFxXML::BuildFaderControl(const TiXmlElement* element, IFxBase* plug, IGraphics* graphics) {
