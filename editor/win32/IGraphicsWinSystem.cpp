@@ -42,6 +42,20 @@ void ApplyFilter(const IFileFilter& filter, OPENFILENAMEA* request) {
     request->lpstrDefExt = filter.defaultExtension;
 }
 
+// A file dialog's request over the caller's path buffer (kDialogPathSize
+// characters) and initial folder, with the filter when there is one.
+OPENFILENAMEA FileRequest(HWND owner, char* path, const char* folder, const IFileFilter& filter) {
+    OPENFILENAMEA request;
+    std::memset(&request, 0, sizeof request);
+    request.lStructSize = sizeof request;
+    request.hwndOwner = owner;
+    request.lpstrFile = path;
+    request.nMaxFile = kDialogPathSize - 1;
+    request.lpstrInitialDir = folder[0] != 0 ? folder : nullptr;
+    ApplyFilter(filter, &request);
+    return request;
+}
+
 UINT_PTR CALLBACK ColourDialogHook(HWND dialog, UINT message, WPARAM, LPARAM lParam) {
     if (message == WM_INITDIALOG && lParam != 0) {
         const CHOOSECOLORA* request = reinterpret_cast<const CHOOSECOLORA*>(lParam);
@@ -60,14 +74,7 @@ bool IGraphicsWin::ChooseFile(ITextBuffer* out, ITextBuffer*, int32_t action, co
     InitialFolder(this, directory, folder);
     char file[kDialogPathSize] = {0};
     const IFileFilter filter(extensions);
-    OPENFILENAMEA request;
-    std::memset(&request, 0, sizeof request);
-    request.lStructSize = sizeof request;
-    request.hwndOwner = window_;
-    request.lpstrFile = file;
-    request.nMaxFile = kDialogPathSize - 1;
-    request.lpstrInitialDir = folder[0] != 0 ? folder : nullptr;
-    ApplyFilter(filter, &request);
+    OPENFILENAMEA request = FileRequest(window_, file, folder, filter);
     const platform::ModalCalls& calls = platform::CurrentModalCalls();
     BOOL chosen;
     if (action == 1) {
@@ -91,15 +98,8 @@ void IGraphicsWin::ChooseSaveFile(ITextBuffer* file, ITextBuffer*, int32_t, cons
     char path[kDialogPathSize];
     CopyCut(path, sizeof path, file->Get());
     const IFileFilter filter(extensions);
-    OPENFILENAMEA request;
-    std::memset(&request, 0, sizeof request);
-    request.lStructSize = sizeof request;
-    request.hwndOwner = window_;
-    request.lpstrFile = path;
-    request.nMaxFile = kDialogPathSize - 1;
-    request.lpstrInitialDir = folder[0] != 0 ? folder : nullptr;
+    OPENFILENAMEA request = FileRequest(window_, path, folder, filter);
     request.Flags = OFN_OVERWRITEPROMPT;
-    ApplyFilter(filter, &request);
     const BOOL chosen = platform::CurrentModalCalls().saveFileDialog(&request);
     path[kDialogPathSize - 1] = 0;
     file->Set(chosen ? path : "");
