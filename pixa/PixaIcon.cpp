@@ -5,14 +5,13 @@
 
 #include "pixa/PixaIcon.h"
 
-#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <new>
-#include <string>
 #include <vector>
 
 #include "pixa/PixaDraw.h"
+#include "pixa/PixaFile.h"
 #include "pixa/PixaPng.h"
 
 namespace {
@@ -153,37 +152,6 @@ PIXA_MemBitmap* DecodeBitmapImage(const unsigned char* data, size_t bytes, PIXA_
     return bitmap;
 }
 
-std::string NativePath(const char* path) {
-    std::string native(path);
-#ifndef _WIN32
-    for (char& c : native)
-        if (c == '\\') c = '/';
-#endif
-    return native;
-}
-
-PIXA_IconResult ReadWholeFile(const char* path, std::vector<unsigned char>* bytes) {
-    std::FILE* file = std::fopen(NativePath(path).c_str(), "rb");
-    if (file == nullptr) return PIXA_IconResult::CannotOpen;
-    PIXA_IconResult why = PIXA_IconResult::CannotOpen;
-    long length = -1;
-    if (std::fseek(file, 0, SEEK_END) == 0) length = std::ftell(file);
-    if (length >= 0 && std::fseek(file, 0, SEEK_SET) == 0) {
-        if (size_t(length) > kMaxFileBytes) {
-            why = PIXA_IconResult::TooLarge;
-        } else {
-            try {
-                bytes->resize(size_t(length));
-                if (std::fread(bytes->data(), 1, bytes->size(), file) == bytes->size()) why = PIXA_IconResult::Ok;
-            } catch (const std::bad_alloc&) {
-                why = PIXA_IconResult::OutOfMemory;
-            }
-        }
-    }
-    std::fclose(file);
-    return why;
-}
-
 // Side of an entry: its width byte, 0 meaning 256.
 int32_t EntrySide(const unsigned char* entry) { return entry[0] == 0 ? 256 : entry[0]; }
 
@@ -264,8 +232,12 @@ PIXA_MemBitmap* PIXA_DecodeIcon(const void* data, size_t bytes, int32_t size, PI
 PIXA_MemBitmap* PIXA_LoadIcon(const char* path, int32_t size, PIXA_IconResult* result) {
     if (path == nullptr) return Fail(result, PIXA_IconResult::BadArgument);
     std::vector<unsigned char> bytes;
-    const PIXA_IconResult why = ReadWholeFile(path, &bytes);
-    if (why != PIXA_IconResult::Ok) return Fail(result, why);
+    switch (PIXA_ReadWholeFile(path, kMaxFileBytes, &bytes)) {
+    case PIXA_FileRead::Ok: break;
+    case PIXA_FileRead::CannotOpen: return Fail(result, PIXA_IconResult::CannotOpen);
+    case PIXA_FileRead::TooLarge: return Fail(result, PIXA_IconResult::TooLarge);
+    case PIXA_FileRead::OutOfMemory: return Fail(result, PIXA_IconResult::OutOfMemory);
+    }
     return PIXA_DecodeIcon(bytes.data(), bytes.size(), size, result);
 }
 

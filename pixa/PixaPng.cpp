@@ -9,12 +9,12 @@
 
 #include <csetjmp>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <new>
-#include <string>
 #include <vector>
+
+#include "pixa/PixaFile.h"
 
 namespace {
 
@@ -179,52 +179,15 @@ PIXA_MemBitmap* PIXA_DecodePNG(const void* data, size_t size, PIXA_PngResult* re
     return bitmap.release();
 }
 
-namespace {
-
-std::string NativePath(const char* path) {
-    std::string native(path);
-#ifndef _WIN32
-    for (char& c : native)
-        if (c == '\\') c = '/';
-#endif
-    return native;
-}
-
-// The whole file, or false with the reason.
-bool ReadWholeFile(const char* path, std::vector<unsigned char>* bytes, PIXA_PngResult* why) {
-    std::FILE* file = std::fopen(NativePath(path).c_str(), "rb");
-    if (file == nullptr) {
-        *why = PIXA_PngResult::CannotOpen;
-        return false;
-    }
-    long length = -1;
-    if (std::fseek(file, 0, SEEK_END) == 0) length = std::ftell(file);
-    bool ok = length >= 0 && std::fseek(file, 0, SEEK_SET) == 0;
-    *why = PIXA_PngResult::CannotOpen;
-    if (ok && size_t(length) > kMaxFileBytes) {
-        *why = PIXA_PngResult::TooLarge;
-        ok = false;
-    }
-    if (ok) {
-        try {
-            bytes->resize(size_t(length));
-        } catch (const std::bad_alloc&) {
-            *why = PIXA_PngResult::OutOfMemory;
-            ok = false;
-        }
-    }
-    ok = ok && std::fread(bytes->data(), 1, bytes->size(), file) == bytes->size();
-    std::fclose(file);
-    return ok;
-}
-
-}  // namespace
-
 PIXA_MemBitmap* PIXA_LoadPNG(const char* path, PIXA_PngResult* result) {
     if (path == nullptr) return Fail(result, PIXA_PngResult::BadArgument);
     std::vector<unsigned char> bytes;
-    PIXA_PngResult why = PIXA_PngResult::Ok;
-    if (!ReadWholeFile(path, &bytes, &why)) return Fail(result, why);
+    switch (PIXA_ReadWholeFile(path, kMaxFileBytes, &bytes)) {
+    case PIXA_FileRead::Ok: break;
+    case PIXA_FileRead::CannotOpen: return Fail(result, PIXA_PngResult::CannotOpen);
+    case PIXA_FileRead::TooLarge: return Fail(result, PIXA_PngResult::TooLarge);
+    case PIXA_FileRead::OutOfMemory: return Fail(result, PIXA_PngResult::OutOfMemory);
+    }
     if (bytes.empty()) return Fail(result, PIXA_PngResult::NotPng);
     return PIXA_DecodePNG(bytes.data(), bytes.size(), result);
 }
