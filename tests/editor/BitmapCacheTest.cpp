@@ -141,19 +141,6 @@ TEST_F(BitmapCacheTest, TheEditorObjectReadsFromTheResourceFolderOrRaises) {
     EXPECT_EQ(graphics->FrameRate(), 24);
 }
 
-// Resources whose folder is a test's folder.
-class FolderResources : public IFxResources {
-public:
-    explicit FolderResources(const std::string& folder) : IFxResources("", "", ""), folder_(folder) {}
-    int32_t ResourceFolder(char* out) override {
-        std::snprintf(out, 260, "%s", folder_.c_str());
-        return int32_t(std::strlen(out));
-    }
-
-private:
-    std::string folder_;
-};
-
 TEST_F(BitmapCacheTest, TheEditorObjectReadsStripsFromTheResourceFolder) {
     TestPlug plug(1, new FolderResources(folder.Path()));
     std::unique_ptr<IGraphics> graphics(CreatePlugGraphics(&plug, 32, 32));

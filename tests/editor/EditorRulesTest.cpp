@@ -305,19 +305,6 @@ TEST(EditorMessages, GoThroughTheMessageSeam) {
     platform::SetMessageBoxHook(previous);
 }
 
-// Resources whose folder is a test's temporary folder.
-class FolderResources : public IFxResources {
-public:
-    explicit FolderResources(const std::string& folder) : IFxResources("", "", ""), folder_(folder) {}
-    int32_t ResourceFolder(char* out) override {
-        std::snprintf(out, 260, "%s", folder_.c_str());
-        return int32_t(std::strlen(out));
-    }
-
-private:
-    std::string folder_;
-};
-
 TEST(EditorReaders, ReadFromTheResourceFolder) {
     PngFolder folder;
     ASSERT_TRUE(folder.WritePng("dot.png", 1, 1, {0xFF123456}));

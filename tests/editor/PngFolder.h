@@ -1,10 +1,15 @@
 #pragma once
 // A fresh temporary folder for the files a test writes, with tiny PNGs written
-// through libpng. The folder and its files go with the object.
+// through libpng. The folder and its files go with the object. And resources
+// whose folder is such a folder.
 
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
+
+#include "core/IFxResources.h"
 
 class PngFolder {
 public:
@@ -21,4 +26,17 @@ public:
 
 private:
     std::string path_;
+};
+
+// Resources whose folder is a test's folder.
+class FolderResources : public IFxResources {
+public:
+    explicit FolderResources(const std::string& folder) : IFxResources("", "", ""), folder_(folder) {}
+    int32_t ResourceFolder(char* out) override {
+        std::snprintf(out, 260, "%s", folder_.c_str());
+        return int32_t(std::strlen(out));
+    }
+
+private:
+    std::string folder_;
 };
