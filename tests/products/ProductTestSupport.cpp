@@ -151,16 +151,6 @@ IControl* ControlFromEnd(const IGraphics* graphics, int32_t offset) {
     return graphics ? graphics->ControlAt(graphics->NumControls() - 1 - offset) : nullptr;
 }
 
-double ResponseDb(const std::vector<double>& impulseResponse, double frequency, double rate) {
-    double re = 0.0, im = 0.0;
-    const double w = 2.0 * kPi * frequency / rate;
-    for (size_t n = 0; n < impulseResponse.size(); ++n) {
-        re += impulseResponse[n] * std::cos(w * double(n));
-        im -= impulseResponse[n] * std::sin(w * double(n));
-    }
-    return 10.0 * std::log10(re * re + im * im);
-}
-
 void ExpectProductRecord(IFxVST* plug, uint32_t productCode, int32_t paramCount) {
     ASSERT_NE(plug, nullptr);
     const IVSTEffectRecord* record = plug->Record();

@@ -12,6 +12,7 @@
 
 #include "core/IFxBase.h"
 #include "core/IFxFactory.h"
+#include "tests/support/ImpulseResponse.h"
 #include "tests/support/RegisteredProduct.h"
 #include "editor/IGraphics.h"
 #include "vst/IFxVST.h"
@@ -85,8 +86,6 @@ std::vector<IControl*> ControlsBoundTo(const IGraphics* graphics, int32_t index)
 // The last control of an editor's list (offset 0) or one before it (offset 1, ...).
 IControl* ControlFromEnd(const IGraphics* graphics, int32_t offset);
 
-// |H(f)| in dB of an impulse response at the sample rate.
-double ResponseDb(const std::vector<double>& impulseResponse, double frequency, double rate);
 
 // Runs a two-line process operation over whole buffers in blocks of blockSize.
 template <typename Process>

@@ -31,7 +31,7 @@ std::vector<std::pair<double, double>> Response(const char* installFolder, const
     h[0] = hr[0] = 1.0;
     measure::Play(*eq, h, hr);
     std::vector<std::pair<double, double>> points;
-    for (double hz : measure::LogSpaced(20, 20000, 300)) points.push_back({hz, measure::ResponseDb(h, hz)});
+    for (double hz : measure::LogSpaced(20, 20000, 300)) points.push_back({hz, ResponseDb(h, hz, measure::kRate)});
     return points;
 }
 

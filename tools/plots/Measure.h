@@ -14,6 +14,7 @@
 #include "core/IFxFactory.h"
 #include "core/IFxMaker.h"
 #include "platform/Platform.h"
+#include "tests/support/ImpulseResponse.h"
 #include "tests/support/RegisteredProduct.h"
 
 namespace measure {
@@ -35,17 +36,6 @@ inline void Play(IFxBase& plug, std::vector<double>& left, std::vector<double>& 
         double* lines[2] = {left.data() + done, right.data() + done};
         plug.ProcessAudio(lines, lines, n);
     }
-}
-
-// |H(f)| in dB from an impulse response.
-inline double ResponseDb(const std::vector<double>& h, double hz) {
-    double re = 0, im = 0;
-    const double w = 2 * kPi * hz / kRate;
-    for (size_t n = 0; n < h.size(); ++n) {
-        re += h[n] * std::cos(w * double(n));
-        im -= h[n] * std::sin(w * double(n));
-    }
-    return 10 * std::log10(re * re + im * im);
 }
 
 // Frequencies spaced evenly on a logarithmic scale.
