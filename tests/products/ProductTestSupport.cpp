@@ -22,8 +22,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-
 int ProcessId() {
 #ifdef _WIN32
     return _getpid();
