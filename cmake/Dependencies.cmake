@@ -5,10 +5,16 @@ find_package(ZLIB REQUIRED)
 
 # The fuzz build compiles libpng from the Debian source package that the setup
 # script fetched, instrumented like our own code, so the fuzzer's feedback
-# reaches into the decoder; without that source it takes the system library.
+# reaches into the decoder. Without that source the PNG target would fuzz an
+# uninstrumented library blind, so the fuzz build stops instead.
 set(tolvenar_png_source "")
-if(TOLVENAR_FUZZ AND EXISTS ${PROJECT_SOURCE_DIR}/.deps/src/libpng1.6/.fetched)
-    file(STRINGS ${PROJECT_SOURCE_DIR}/.deps/src/libpng1.6/.fetched png_dir LIMIT_COUNT 1)
+if(TOLVENAR_FUZZ)
+    set(png_fetched ${PROJECT_SOURCE_DIR}/.deps/src/libpng1.6/.fetched)
+    if(NOT EXISTS ${png_fetched})
+        message(FATAL_ERROR "The fuzz build compiles libpng from Debian's source package, which is not "
+            "in .deps/src/libpng1.6: run scripts/setup.sh first (scripts/build.sh and scripts/test.sh do).")
+    endif()
+    file(STRINGS ${png_fetched} png_dir LIMIT_COUNT 1)
     set(tolvenar_png_source ${PROJECT_SOURCE_DIR}/.deps/src/libpng1.6/${png_dir})
 endif()
 if(tolvenar_png_source)

@@ -38,6 +38,44 @@ if [ "$build_status" -ne 0 ]; then
     exit 1
 fi
 
+# stop_run MESSAGE: a failure that leaves the Windows tests nothing to run
+# on ends the run at once, with the summary so far.
+stop_run() {
+    echo "[test] $1" >&2
+    summary+=("stopped: $1")
+    failed_total=$((failed_total + 1))
+    finish
+    exit 1
+}
+
+# One virtual display for all Windows tests: Xvfb picks a free display and
+# writes its number to the descriptor given once it accepts connections.
+display_file=$(mktemp)
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
+xvfb_pid=$!
+export WINEPREFIX="$root/build/wineprefix"
+cleanup() {
+    WINEPREFIX="$WINEPREFIX" timeout 30 wineserver -k >/dev/null 2>&1
+    kill "$xvfb_pid" >/dev/null 2>&1
+    rm -f "$display_file"
+}
+trap cleanup EXIT
+for _ in $(seq 300); do
+    [ -s "$display_file" ] && break
+    kill -0 "$xvfb_pid" 2>/dev/null || break
+    sleep 0.1
+done
+[ -s "$display_file" ] || stop_run "the virtual display (Xvfb) did not start within 30 s; the Windows tests need it"
+export DISPLAY=":$(head -n 1 "$display_file")"
+
+# Make the Wine prefix once, checked for both its sides, before any suite
+# runs (the parallel Windows runs share it); one running wineserver serves
+# them all.
+start=$SECONDS
+scripts/wine-run --prepare || stop_run "the Wine prefix could not be made (see the message above)"
+WINEPREFIX="$WINEPREFIX" wineserver -p >/dev/null 2>&1
+summary+=("wine prefix: $((SECONDS - start)) s")
+
 # extra_build NAME: configures and builds a preset; false (and a failure in
 # the summary) when that does not work.
 extra_build() {
@@ -56,26 +94,59 @@ extra_build() {
     return 1
 }
 
-# run_suite NAME PARALLEL [ctest options]: one summary line with the count
-# of test programs and the time.
-run_suite() {
-    local name=$1 parallel=$2 log start=$SECONDS
-    shift 2
+# ctest_counts NAME [ctest options]: runs a test preset, showing its output,
+# and prints "TOTAL FAILED" (a run without ctest's closing line counts as
+# one failed program).
+ctest_counts() {
+    local name=$1 log line
+    shift
     log=$(mktemp)
-    echo "[test] $name"
-    ctest --preset "$name" -j "$parallel" "$@" 2>&1 | tee "$log"
-    local line total failed
+    ctest --preset "$name" "$@" 2>&1 | tee "$log" >&2
     line=$(grep -E 'tests passed, [0-9]+ tests failed out of [0-9]+' "$log" | tail -n 1)
-    if [ -z "$line" ]; then
-        total=1
-        failed=1
-    else
-        total=$(sed -E 's/.* out of ([0-9]+).*/\1/' <<<"$line")
-        failed=$(sed -E 's/.*tests passed, ([0-9]+) tests failed.*/\1/' <<<"$line")
-    fi
     rm -f "$log"
+    if [ -z "$line" ]; then
+        echo "1 1"
+    else
+        sed -E 's/.*tests passed, ([0-9]+) tests failed out of ([0-9]+).*/\2 \1/' <<<"$line"
+    fi
+}
+
+# failed_names NAME: the programs of a preset's last run that failed.
+failed_names() {
+    local list="build/$1/Testing/Temporary/LastTestsFailed.log"
+    [ -f "$list" ] && sed -E 's/^[0-9]+://' "$list" | sort
+}
+
+# run_suite NAME PARALLEL [--retry-failed] [ctest options]: one summary line
+# with the count of test programs and the time. With --retry-failed the
+# programs that failed run once more; those that pass then count as passed,
+# and the summary names every one of them.
+run_suite() {
+    local name=$1 parallel=$2 retry=0 start=$SECONDS total failed
+    shift 2
+    if [ "${1:-}" = --retry-failed ]; then
+        retry=1
+        shift
+    fi
+    echo "[test] $name"
+    read -r total failed < <(ctest_counts "$name" -j "$parallel" "$@")
+    local note=""
+    if [ $retry = 1 ] && [ "$failed" -gt 0 ]; then
+        local first still again passed_again
+        first=$(failed_names "$name")
+        echo "[test] $name: running once more:" $first
+        read -r _ again < <(ctest_counts "$name" -j "$parallel" --rerun-failed)
+        still=""
+        [ "$again" = 0 ] || still=$(failed_names "$name")
+        passed_again=$(comm -23 <(echo "$first") <(echo "$still") | grep -v '^$')
+        if [ -n "$passed_again" ]; then
+            failed=$((failed - $(wc -l <<<"$passed_again")))
+            note=$(printf '%-12s passed only when run again: %s' "$name:" "$(echo $passed_again)")
+        fi
+    fi
     summary+=("$(printf '%-12s %d passed, %d failed (test programs, %d s)' "$name:" \
         $((total - failed)) "$failed" $((SECONDS - start)))")
+    [ -z "$note" ] || summary+=("$note")
     passed_total=$((passed_total + total - failed))
     failed_total=$((failed_total + failed))
 }
@@ -90,30 +161,13 @@ run_suite native "$jobs"
 # Each fuzz target runs a fixed number of inputs (see tests/fuzz/).
 [ $fuzz_built = 1 ] && run_suite fuzz "$jobs" --timeout 600
 
-# One virtual display and one running wineserver for all Windows tests.
-display=":$((90 + RANDOM % 100))"
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-export DISPLAY=$display
-export WINEPREFIX="$root/build/wineprefix"
-cleanup() {
-    WINEPREFIX="$WINEPREFIX" timeout 30 wineserver -k >/dev/null 2>&1
-    kill "$xvfb_pid" >/dev/null 2>&1
-}
-trap cleanup EXIT
-sleep 1
-
-# Make the prefix once before the parallel runs share it.
-start=$SECONDS
-scripts/wine-run --prepare
-WINEPREFIX="$WINEPREFIX" wineserver -p >/dev/null 2>&1
-summary+=("wine prefix: $((SECONDS - start)) s")
 if [ -e /proc/sys/fs/binfmt_misc/qemu-i386 ]; then
     # The 32-bit Wine loader runs under qemu's emulator here (see setup.sh and
     # wine-run); the emulator itself still crashes a program now and then, so
-    # a program that failed is run once more.
-    run_suite win32 "$jobs" --repeat until-pass:2
-    summary[-1]+=" (32-bit Wine emulated)"
+    # a program that failed runs once more, and the summary names it.
+    win32_line=${#summary[@]}
+    run_suite win32 "$jobs" --retry-failed
+    summary[$win32_line]+=" (32-bit Wine emulated)"
 else
     run_suite win32 "$jobs"
 fi
