@@ -340,10 +340,17 @@ bool IFxParameter::ShowsUnitsFor(double v) const {
 }
 
 bool IFxParameter::ValueForText(const char* text, int32_t* out) const {
+    double value = 0.0;
+    if (!ValueOfText(text, &value)) return false;
+    if (out) *out = TruncateToInt32(value);
+    return true;
+}
+
+bool IFxParameter::ValueOfText(const char* text, double* out) const {
     if (text == nullptr) return false;
     for (int32_t i = 0; i < NumValueTexts(); ++i) {
         if (std::strcmp(ValueTexts()[i].text, text) != 0) continue;
-        if (out) *out = TruncateToInt32(ValueTexts()[i].value);
+        if (out) *out = ValueTexts()[i].value;
         return true;
     }
     return false;

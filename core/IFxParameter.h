@@ -81,7 +81,10 @@ public:
     const char* ValueTextFor(double v) const;
     const char* ShortValueTextFor(double v) const;
     bool ShowsUnitsFor(double v) const;
+    // The value of the first record whose text equals text, truncated to a
+    // whole number (ValueForText) or as the record holds it (ValueOfText).
     bool ValueForText(const char* text, int32_t* out) const;
+    bool ValueOfText(const char* text, double* out) const;
     const char* UnitLabelForValue() const;
 
     // --- Formatting: write at most outSize bytes, always terminated ---

@@ -41,9 +41,10 @@ size_t DecimalLength(const char* text) {
 
 bool EntryValueForText(const IFxParameter& param, const char* text, double* value) {
     if (text == nullptr || value == nullptr) return false;
-    int32_t textValue = 0;
-    if (text[0] != 0 && param.ValueForText(text, &textValue)) {
-        *value = double(textValue);
+    double textValue = 0.0;
+    if (text[0] != 0 && param.ValueOfText(text, &textValue)) {
+        if (std::isnan(textValue)) return false;
+        *value = textValue;
         return true;
     }
     const char* start = text;
@@ -58,6 +59,25 @@ bool EntryValueForText(const IFxParameter& param, const char* text, double* valu
     if (limited > param.Max()) limited = param.Max();
     *value = limited;
     return true;
+}
+
+std::vector<double> ValueMenuChoices(const IFxParameter& param) {
+    const int32_t type = param.GetType();
+    if (type != IFxParameter::kTypeBool && type != IFxParameter::kTypeInt && type != IFxParameter::kTypeEnum) return {};
+    // These kinds show their value truncated to a whole number.
+    const double lowest = std::trunc(param.Min());
+    const double highest = std::trunc(param.Max());
+    // Each value needs a text of its own, so a wider span (or one that is not
+    // a number) cannot be named; this also bounds the walk below.
+    if (!(highest - lowest < double(param.NumValueTexts()))) return {};
+    const int32_t count = int32_t(highest - lowest) + 1;
+    std::vector<double> choices;
+    for (int32_t i = 0; i < count; ++i) {
+        const double value = lowest + double(i);
+        if (param.ValueTextFor(value)[0] == 0) return {};
+        choices.push_back(value);
+    }
+    return choices;
 }
 
 IFileFilter::IFileFilter(const char* extensions) {

@@ -5,16 +5,28 @@
 // folder part of a module path.
 
 #include <cstddef>
+#include <vector>
 
 class IFxParameter;
 class ITextBuffer;
 
 // The value, in the parameter's own units, that a person means by typing text
-// into the value box: the value of the display text that equals it, or else
-// the number it starts with (leading blanks and a unit after the number are
-// allowed), limited to the parameter's range. False, and *value untouched,
-// when the text is neither (empty, not a number, not finite).
+// into the value box: the value of the display text that equals it (as the
+// layout gives it, fractions included), or else the number it starts with
+// (leading blanks and a unit after the number are allowed), limited to the
+// parameter's range. False, and *value untouched, when the text is neither
+// (empty, not a number, not finite).
 bool EntryValueForText(const IFxParameter& param, const char* text, double* value);
+
+// The values a press on the parameter's value offers in a menu, lowest first,
+// each named by its display text; empty when the value box serves instead.
+// A menu must reach every value the parameter can show and have no blank
+// item, so only a switch or a choice list gets one: a bool, int or enum
+// parameter (shown as a whole number) whose every whole number from min to
+// max has a display text. A double parameter takes any value of its range
+// (its step only sets the decimals shown), so its display texts name a few
+// values at most and it always gets the box, where those texts can be typed.
+std::vector<double> ValueMenuChoices(const IFxParameter& param);
 
 // The file dialogs' filter from a list of extensions without dots separated
 // by blanks: "wav aif" gives the pattern "*.wav;*.aif", which the filter holds

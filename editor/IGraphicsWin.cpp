@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "core/IFxBase.h"
 #include "core/IFxParameter.h"
@@ -70,7 +71,7 @@ void IGraphicsWin::DestroyTimerWindow() {
 
 void IGraphicsWin::RequestValueEntry(IControl* control, IFxParameter* param) {
     if (control == nullptr || TextEntryOpen()) return;
-    if (param != nullptr && param->NumValueTexts() > 0) {
+    if (param != nullptr && !ValueMenuChoices(*param).empty()) {
         OpenValueMenu(control, param);
         return;
     }
@@ -79,18 +80,20 @@ void IGraphicsWin::RequestValueEntry(IControl* control, IFxParameter* param) {
 
 void IGraphicsWin::OpenValueMenu(IControl* control, IFxParameter* param) {
     if (control == nullptr || param == nullptr) return;
+    // Item i names the i-th value the parameter can show; a parameter whose
+    // texts leave a value unnamed gets no menu (see ValueMenuChoices).
+    const std::vector<double> choices = ValueMenuChoices(*param);
+    if (choices.empty()) return;
     PopupMenu* menu = NewPopupMenu();
     if (menu == nullptr) return;
-    // Item i shows the display text of value i; values without one give blank
-    // items, so item numbers always match values.
-    const int32_t count = param->NumValueTexts();
-    for (int32_t i = 0; i < count; ++i) {
-        const ITextBuffer text(param->ValueTextFor(double(i)));
+    for (double value : choices) {
+        const ITextBuffer text(param->ValueTextFor(value));
         menu->AddItem(&text, false);
     }
     const int32_t chosen = menu->Track(WindowHandle());
     delete menu;
-    if (chosen > 0) control->TakeValueFromUser(param->AsNormalized(double(chosen - 1)), 0);
+    if (chosen > 0 && chosen <= int32_t(choices.size()))
+        control->TakeValueFromUser(param->AsNormalized(choices[size_t(chosen - 1)]), 0);
 }
 
 void IGraphicsWin::DeliverEntry(IControl* control, IFxParameter* param, int32_t mode, const char* text) {

@@ -68,8 +68,9 @@ public:
     // parent and grandparent when they are child windows; drops the capture.
     void ResizeEditor(int32_t width, int32_t height) override;
     bool HasWindow() override;
-    // Opens the value menu when param has display texts, else the value box;
-    // nothing without a control or while a box is open.
+    // Opens the value menu when param's display texts name every value it
+    // can show (ValueMenuChoices), else the value box; nothing without a
+    // control or while a box is open.
     void RequestValueEntry(IControl* control, IFxParameter* param) override;
     void RegisterTooltip(IControl* control, const ITextBuffer* text) override;
     void HostExecutableFolder(ITextBuffer* out) override;
@@ -128,7 +129,8 @@ public:
     void CommitTextEntry();
     // Closes the box without handing anything on.
     void CloseTextEntry();
-    // A menu of param's display texts at the mouse; the chosen one is sent.
+    // A menu at the mouse of the values ValueMenuChoices gives, by their
+    // display texts; the chosen one is sent. Nothing when it gives none.
     void OpenValueMenu(IControl* control, IFxParameter* param);
     bool TextEntryOpen() const { return textEntry_ != nullptr; }
     HWND TextEntryHandle() const { return textEntry_; }

@@ -16,10 +16,10 @@
 #include "editor/IEditorRules.h"
 #include "editor/IGraphicsWin.h"
 #include "editor/ITextStyle.h"
-#include "editor/PopupMenu.h"
 #include "pixa/pixa.h"
 #include "platform/Platform.h"
 #include "tests/editor/PngFolder.h"
+#include "tests/editor/ScriptedMenu.h"
 #include "tests/support/TestGraphics.h"
 #include "tests/support/TestPlug.h"
 
@@ -35,11 +35,41 @@ void DefineMode(IFxParameter* param) {
     param->SetValueText(2, "High", true);
 }
 
+// A continuous parameter whose display texts name only its ends, as the
+// compressor's Attack does.
+void DefineAttack(IFxParameter* param) {
+    param->Define("Attack", "", "Attack", 0.3, 0.0, 1.0, 0.01, true);
+    param->SetValueText(0, "Fast", true);
+    param->SetValueText(1, "Slow", true);
+}
+
+// A continuous parameter named only at its top, as the equaliser's low-pass is.
+void DefineLowPass(IFxParameter* param) {
+    param->Define("Low-Pass Frequency", "Hz", "LP Freq", 22000.0, 100.0, 22000.0, 1.0, true);
+    param->SetValueText(22000, "Off", false);
+}
+
+// An int whose range starts below 0, every value named.
+void DefinePan(IFxParameter* param) {
+    param->SetTypeIfNone(IFxParameter::kTypeInt);
+    param->Define("Pan", "", "Pan", 0.0, -1.0, 1.0, 1.0, true);
+    param->SetValueText(-1, "Left", true);
+    param->SetValueText(0, "Centre", true);
+    param->SetValueText(1, "Right", true);
+}
+
 TEST(EntryValue, TypedTextsForAParameter) {
     IFxParameter gain;
     DefineGain(&gain);
     IFxParameter mode;
     DefineMode(&mode);
+    IFxParameter lowPass;
+    DefineLowPass(&lowPass);
+    IFxParameter mix;
+    mix.Define("Mix", "", "Mix", 1.0, 0.0, 1.0, 0.01, true);
+    mix.SetValueText(0, "Dry", true);
+    mix.SetValueText(0.5, "Half", true);
+    mix.SetValueText(1, "Wet", true);
     struct Case {
         const IFxParameter* param;
         const char* text;
@@ -54,12 +84,88 @@ TEST(EntryValue, TypedTextsForAParameter) {
         {&gain, "0x10", true, 0.0},    {&gain, "1e999", false, 0.0},  {&gain, nullptr, false, 0.0},
         {&mode, "Mid", true, 1.0},     {&mode, "High", true, 2.0},    {&mode, "mid", false, 0.0},
         {&mode, "1", true, 1.0},       {&mode, "9", true, 2.0},
+        {&lowPass, "Off", true, 22000.0}, {&lowPass, "1000 Hz", true, 1000.0}, {&lowPass, "off", false, 0.0},
+        {&mix, "Half", true, 0.5},     {&mix, "Wet", true, 1.0},      {&mix, "Dry", true, 0.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.param->Name()) + " \"" + (c.text ? c.text : "(null)") + "\"");
         double value = -100.0;
         EXPECT_EQ(EntryValueForText(*c.param, c.text, &value), c.taken);
         EXPECT_EQ(value, c.taken ? c.value : -100.0);
+    }
+}
+
+TEST(ValueMenu, OnlyTextsNamingEveryValueMakeAMenu) {
+    struct Case {
+        const char* what;
+        void (*define)(IFxParameter*);
+        std::vector<double> choices;  // empty: the value box
+    };
+    const Case cases[] = {
+        {"switch", [](IFxParameter* p) { p->DefineBool("Auto", "", "Auto", false, true); }, {0, 1}},
+        {"switch with texts of its own",
+         [](IFxParameter* p) {
+             p->DefineBool("Meter", "", "Meter", true, true);
+             p->SetValueText(0, "Input", true);
+             p->SetValueText(1, "Output", true);
+         },
+         {0, 1}},
+        {"choice list", DefineMode, {0, 1, 2}},
+        {"int from -1", DefinePan, {-1, 0, 1}},
+        {"texts beyond the range",
+         [](IFxParameter* p) {
+             DefineMode(p);
+             p->SetValueText(7, "Extra", true);
+             p->SetValueText(1.5, "Between", true);
+         },
+         {0, 1, 2}},
+        {"a value without text",
+         [](IFxParameter* p) {
+             p->SetTypeIfNone(IFxParameter::kTypeEnum);
+             p->Define("Shape", "", "Shape", 0.0, 0.0, 5.0, 1.0, true);
+             p->SetValueText(0, "Soft", true);
+             p->SetValueText(5, "Hard", true);
+         },
+         {}},
+        {"a text between whole numbers",
+         [](IFxParameter* p) {
+             p->SetTypeIfNone(IFxParameter::kTypeInt);
+             p->Define("Steps", "", "Steps", 0.0, 0.0, 1.0, 1.0, true);
+             p->SetValueText(0, "None", true);
+             p->SetValueText(0.5, "Half", true);
+         },
+         {}},
+        {"a blank text",
+         [](IFxParameter* p) {
+             p->DefineBool("Auto", "", "Auto", false, true);
+             p->SetValueText(0, "", true);
+         },
+         {}},
+        {"a wide int range",
+         [](IFxParameter* p) {
+             p->SetTypeIfNone(IFxParameter::kTypeInt);
+             p->Define("Count", "", "Count", 0.0, 0.0, 2e9, 1.0, true);
+             p->SetValueText(0, "None", true);
+             p->SetValueText(1, "One", true);
+         },
+         {}},
+        {"continuous, ends named", DefineAttack, {}},
+        {"continuous, top named", DefineLowPass, {}},
+        {"continuous with step 1, both values named",
+         [](IFxParameter* p) {
+             p->Define("Bypass", "", "Bypass", 0.0, 0.0, 1.0, 1.0, true);
+             p->SetValueText(0, "Off", true);
+             p->SetValueText(1, "On", true);
+         },
+         {}},
+        {"no texts", DefineGain, {}},
+        {"never defined", [](IFxParameter*) {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        IFxParameter param;
+        c.define(&param);
+        EXPECT_EQ(ValueMenuChoices(param), c.choices);
     }
 }
 
@@ -187,37 +293,6 @@ TEST(TextStyle, FieldsAndDefaults) {
 
 // --- Value menu, with a menu that picks what the test says ---
 
-struct MenuLog {
-    std::vector<std::vector<std::string>> menus;  // the items of every menu shown
-    int32_t deleted = 0;
-    int32_t pick = 0;  // 0: dismissed
-};
-
-class ScriptedMenu : public PopupMenu {
-public:
-    explicit ScriptedMenu(MenuLog* log) : log_(log) { log_->menus.emplace_back(); }
-    ~ScriptedMenu() override { ++log_->deleted; }
-    bool AddItem(const ITextBuffer* text, bool checked) override {
-        EXPECT_FALSE(checked);
-        log_->menus.back().push_back(text ? text->Get() : "(null)");
-        return true;
-    }
-    int32_t Track(HWND) override { return log_->pick; }
-    void Clear() override { log_->menus.back().clear(); }
-
-private:
-    MenuLog* log_;
-};
-
-class ScriptedEditor : public IGraphicsWin {
-public:
-    ScriptedEditor(IFxBase* plug, MenuLog* log) : IGraphicsWin(plug, 100, 100), log_(log) {}
-    PopupMenu* NewPopupMenu() override { return new ScriptedMenu(log_); }
-
-private:
-    MenuLog* log_;
-};
-
 class PickControl : public RecordingControl {
 public:
     PickControl(IFxBase* plug, int32_t param) : RecordingControl(plug, IArea{0, 0, 10, 10}, param) {}
@@ -230,7 +305,7 @@ public:
 
 class ValueMenuTest : public ::testing::Test {
 protected:
-    ValueMenuTest() : plug(3) {
+    ValueMenuTest() : plug(5) {
         DefineMode(plug.ParamAt(0));
         IFxParameter* sparse = plug.ParamAt(1);
         sparse->SetTypeIfNone(IFxParameter::kTypeEnum);
@@ -238,9 +313,13 @@ protected:
         sparse->SetValueText(0, "Soft", true);
         sparse->SetValueText(5, "Hard", true);
         DefineGain(plug.ParamAt(2));
+        DefineAttack(plug.ParamAt(3));
+        DefinePan(plug.ParamAt(4));
         editor = new ScriptedEditor(&plug, &log);
         mode = new PickControl(&plug, 0);
         editor->AddControl(mode);
+        pan = new PickControl(&plug, 4);
+        editor->AddControl(pan);
         plug.BindGraphics(editor);
         plug.events.clear();
     }
@@ -248,6 +327,7 @@ protected:
     MenuLog log;
     ScriptedEditor* editor;
     PickControl* mode;
+    PickControl* pan;
 };
 
 TEST_F(ValueMenuTest, ItemsAreTheDisplayTextsAndAPickSendsItsValue) {
@@ -269,10 +349,21 @@ TEST_F(ValueMenuTest, ADismissedMenuSendsNothing) {
     EXPECT_TRUE(plug.events.empty());
 }
 
-TEST_F(ValueMenuTest, SparseTextsGiveBlankItems) {
-    editor->RequestValueEntry(mode, plug.ParamAt(1));
-    ASSERT_EQ(log.menus.size(), 1u);
-    EXPECT_EQ(log.menus[0], (std::vector<std::string>{"Soft", ""}));
+TEST_F(ValueMenuTest, ARangeBelowZeroIsListedFromItsLowestValue) {
+    for (const int32_t pick : {1, 3, 2}) {
+        SCOPED_TRACE(pick);
+        log.pick = pick;
+        editor->RequestValueEntry(pan, plug.ParamAt(4));
+        EXPECT_EQ(log.menus.back(), (std::vector<std::string>{"Left", "Centre", "Right"}));
+        EXPECT_EQ(plug.ParamAt(4)->Value(), double(pick - 2));
+    }
+}
+
+TEST_F(ValueMenuTest, TextsThatLeaveValuesUnnamedOpenNoMenu) {
+    editor->RequestValueEntry(mode, plug.ParamAt(1));  // texts at 0 and 5 only
+    editor->RequestValueEntry(mode, plug.ParamAt(3));  // continuous, its ends named
+    EXPECT_TRUE(log.menus.empty());
+    EXPECT_TRUE(mode->picked.empty());
 }
 
 TEST_F(ValueMenuTest, NoTextsNoParameterOrNoControlOpenNoMenu) {

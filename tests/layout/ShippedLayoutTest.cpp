@@ -3,7 +3,8 @@
 // pointed at the build's installation folder; under Wine the test prefix's
 // registry, written by the layout_registry_setup test with `reg add`), the
 // layout document through IFxResources, the editor that reads its bitmaps
-// from the resource folder, every parameter's definition and every control.
+// from the resource folder, every parameter's definition and every control,
+// and what a press on each value caption opens.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,12 +16,15 @@
 
 #include "core/IFxParameter.h"
 #include "core/IFxResources.h"
+#include "editor/IEditorRules.h"
 #include "editor/IFxLayoutResources.h"
 #include "editor/IFxXML.h"
 #include "editor/IGraphics.h"
 #include "editor/IGraphicsRaster.h"
 #include "editor/IMeterControl.h"
+#include "editor/ITextControl.h"
 #include "platform/Platform.h"
+#include "tests/editor/ScriptedMenu.h"
 #include "tests/layout/ShippedProducts.h"
 #include "tests/support/TestPlug.h"
 
@@ -149,6 +153,78 @@ TEST_P(ShippedLayouts, ParametersBehaveAsTheSignalPathExpects) {
         const double slack = 1e-12 * std::max(std::fabs(check.low), std::fabs(check.high));
         EXPECT_GE(param->Value(), check.low - slack) << check.index;
         EXPECT_LE(param->Value(), check.high + slack) << check.index;
+    }
+}
+
+// A left press on every caption, as the editor's mouse dispatch delivers it:
+// a switch's caption opens a menu whose every item names a value and whose
+// every pick sets it; any other caption opens the value box (no menu), where
+// the display texts typed in give their values.
+TEST_P(ShippedLayouts, EveryCaptionOpensTheBoxOrAMenuOfEveryValue) {
+    const ShippedProduct& product = GetParam();
+    auto* resources = new IFxLayoutResources(kKey, kValue, product.layout);
+    IFxXML* layout = resources->LayoutDocument();
+    ASSERT_TRUE(layout->IsLoaded()) << layout->LoadError();
+    TestPlug plug(layout->ParameterCount(), resources);
+    MenuLog log;
+    auto* editor = new ScriptedEditor(&plug, &log, layout->Width(), layout->Height());
+    plug.BindGraphics(editor);
+    ASSERT_NO_THROW(editor->SetBackground(layout->BackgroundId(), layout->BackgroundName(), -1, 1, false));
+    ASSERT_NO_THROW(IFxXML::DefineParameters(layout, &plug));
+    ASSERT_NO_THROW(IFxXML::BuildControls(layout, &plug, editor));
+
+    std::vector<int32_t> captions;  // their places in the control list
+    for (int32_t i = 0; i < editor->NumControls(); ++i)
+        if (dynamic_cast<ICaptionControl*>(editor->ControlAt(i)) != nullptr) captions.push_back(i);
+    ASSERT_EQ(captions.size(), product.captions.size());
+    IMouseKeys left;
+    left.left = 1;
+    for (size_t c = 0; c < captions.size(); ++c) {
+        const ShippedCaption& expected = product.captions[c];
+        IControl* caption = editor->ControlAt(captions[c]);
+        ASSERT_EQ(caption->Bindings().ResolveParamIndex(0), expected.index);
+        IFxParameter* param = plug.ParamAt(expected.index);
+        SCOPED_TRACE(std::string(product.layout) + " caption of " + param->Name());
+        const IArea& area = caption->Area();
+        const int32_t x = (area.left + area.right) / 2;
+        const int32_t y = (area.top + area.bottom) / 2;
+        ASSERT_EQ(editor->ControlIndexAt(x, y), captions[c]);
+        auto press = [&](int32_t pick) {
+            log.pick = pick;
+            editor->DispatchPress(x, y, &left);
+            editor->DispatchRelease(x, y);
+        };
+
+        const size_t menusBefore = log.menus.size();
+        press(0);
+        if (expected.menu.empty()) {
+            EXPECT_EQ(log.menus.size(), menusBefore) << "a menu for a parameter whose texts name only some values";
+        } else {
+            ASSERT_EQ(log.menus.size(), menusBefore + 1);
+            std::vector<std::string> items;
+            for (const ShippedText& item : expected.menu) items.push_back(item.text);
+            EXPECT_EQ(log.menus.back(), items);
+            for (size_t k = 0; k < expected.menu.size(); ++k) {
+                // From another item's value, so that every pick changes something.
+                const double other = expected.menu[(k + 1) % expected.menu.size()].value;
+                plug.SetParameterFromGUI(expected.index, param->AsNormalized(other), nullptr);
+                press(int32_t(k + 1));
+                EXPECT_EQ(param->Value(), expected.menu[k].value) << "pick " << k + 1;
+                char shown[64];
+                param->FormatCurrentValue(shown, sizeof shown);
+                EXPECT_STREQ(shown, expected.menu[k].text);
+            }
+        }
+        // What the box makes of a typed text, and the value the parameter
+        // then takes through its law or curve.
+        for (const ShippedText& typed : expected.typed) {
+            SCOPED_TRACE(std::string("typed \"") + typed.text + "\"");
+            double value = -1e9;
+            ASSERT_TRUE(EntryValueForText(*param, typed.text, &value));
+            const double slack = 1e-9 * std::max(1.0, std::fabs(typed.value));
+            EXPECT_NEAR(value, typed.value, slack);
+            EXPECT_NEAR(param->ValueFromNormalized(param->AsNormalized(value)), typed.value, slack);
+        }
     }
 }
 

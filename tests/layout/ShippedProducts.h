@@ -34,6 +34,20 @@ struct ShippedCheck {
     double high;
 };
 
+struct ShippedText {
+    const char* text;
+    double value;  // the value the text names, or a typed number gives
+};
+
+// What a left press on a value caption opens: a menu with these items (a
+// switch or a choice list), or, with none, the value box, where the typed
+// texts set their values.
+struct ShippedCaption {
+    int32_t index;
+    std::vector<ShippedText> menu;
+    std::vector<ShippedText> typed;
+};
+
 struct ShippedProduct {
     const char* testName;
     const char* layout;
@@ -44,6 +58,7 @@ struct ShippedProduct {
     int32_t extraIndex;  // an index the layout binds that is no parameter, or -1
     std::vector<ShippedCheck> checks;
     std::vector<ShippedCheck> screenshotValues;  // positions set before a screenshot
+    std::vector<ShippedCaption> captions;          // every caption, in the layout's order
 };
 
 inline void PrintTo(const ShippedProduct& product, std::ostream* out) { *out << product.layout; }
@@ -88,7 +103,20 @@ inline std::vector<ShippedProduct> ShippedProducts() {
              {12, 1.0, "+12.0 dB", 12, 12},
          },
          {{0, 0.18, "", 0, 0}, {1, 0.35, "", 0, 0}, {2, 0.62, "", 0, 0}, {3, 0.45, "", 0, 0}, {4, 0.38, "", 0, 0},
-          {5, 0.3, "", 0, 0}, {6, 0.7, "", 0, 0}, {7, 0.6, "", 0, 0}, {11, 0.57, "", 0, 0}, {12, 0.55, "", 0, 0}}},
+          {5, 0.3, "", 0, 0}, {6, 0.7, "", 0, 0}, {7, 0.6, "", 0, 0}, {11, 0.57, "", 0, 0}, {12, 0.55, "", 0, 0}},
+         {{0, {}, {{"Off", 20}, {"250 Hz", 250}}},
+          {1, {}, {{"200", 200}}},
+          {2, {}, {{"-3.5", -3.5}}},
+          {3, {}, {}},
+          {4, {}, {}},
+          {5, {}, {{"2", 2}}},
+          {6, {}, {}},
+          {7, {}, {}},
+          {8, {}, {}},
+          {10, {}, {}},
+          {11, {}, {}},
+          {9, {}, {{"Off", 22000}, {"1000", 1000}}},
+          {12, {}, {{"+6 dB", 6}}}}},
         {"Compressor",
          "rovane.xml",
          800,
@@ -124,6 +152,14 @@ inline std::vector<ShippedProduct> ShippedProducts() {
              {8, 0.5, "0.50", 0.5, 0.5},
          },
          {{0, 0.55, "", 0, 0}, {1, 0.4, "", 0, 0}, {2, 0.45, "", 0, 0}, {3, 0.3, "", 0, 0}, {4, 0.5, "", 0, 0},
-          {5, 1.0, "", 0, 0}, {6, 0.2, "", 0, 0}, {7, 0.0, "", 0, 0}, {8, 0.85, "", 0, 0}}}
+          {5, 1.0, "", 0, 0}, {6, 0.2, "", 0, 0}, {7, 0.0, "", 0, 0}, {8, 0.85, "", 0, 0}},
+         {{0, {}, {{"-6", -6}}},
+          {6, {}, {}},
+          {1, {}, {{"-30", -30}}},
+          {2, {}, {{"4", 4}}},
+          {3, {}, {{"Fast", 0}, {"Slow", 1}, {"0.25", 0.25}}},
+          {4, {}, {{"1.5", 1.5}}},
+          {5, {{"Off", 0}, {"On", 1}}, {}},
+          {8, {}, {{"Dry", 0}, {"Wet", 1}, {"0.5", 0.5}}}}}
     };
 }

@@ -24,12 +24,6 @@
 
 namespace {
 
-void Type(HWND box, const std::string& text) {
-    for (char c : text) SendMessageA(box, WM_CHAR, WPARAM(static_cast<unsigned char>(c)), 0);
-}
-
-void Press(HWND box, WPARAM key) { SendMessageA(box, WM_KEYDOWN, key, 0); }
-
 std::string WindowClass(HWND window) {
     char name[64] = {0};
     GetClassNameA(window, name, sizeof name);
@@ -258,46 +252,6 @@ TEST_F(EditorWindowTest, EnterAndEscapeBelongToTheBoxUnderADialogManager) {
 
 // --- Value menu ---
 
-// Watches the editor window for the menus opened on it, while it lives.
-struct MenuWatch {
-    static MenuWatch* current;
-    HWND window = nullptr;
-    WNDPROC original = nullptr;
-    HMENU menu = nullptr;
-    std::vector<std::string> items;
-
-    explicit MenuWatch(HWND watched) : window(watched) {
-        current = this;
-        original = reinterpret_cast<WNDPROC>(
-            SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&MenuWatch::Proc)));
-    }
-    ~MenuWatch() {
-        if (IsWindow(window)) SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));
-        current = nullptr;
-    }
-
-    static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-        MenuWatch* watch = current;
-        if (watch == nullptr) return DefWindowProcA(window, message, wParam, lParam);
-        if (message == WM_INITMENUPOPUP) {
-            watch->menu = reinterpret_cast<HMENU>(wParam);
-            watch->items.clear();
-            for (int i = 0; i < GetMenuItemCount(watch->menu); ++i) {
-                char text[64] = {0};
-                GetMenuStringA(watch->menu, UINT(i), text, sizeof text, MF_BYPOSITION);
-                watch->items.push_back(text);
-            }
-        }
-        return CallWindowProcA(watch->original, window, message, wParam, lParam);
-    }
-};
-MenuWatch* MenuWatch::current = nullptr;
-
-// Keys waiting in the queue drive the menu's own loop once it opens.
-void QueueKeys(HWND window, const std::vector<WPARAM>& keys) {
-    for (WPARAM key : keys) PostMessageA(window, WM_KEYDOWN, key, 0);
-}
-
 TEST_F(EditorWindowTest, ValueMenuSendsThePickedItemsValue) {
     HWND window = Attach();
     MenuWatch watch(window);
@@ -323,13 +277,19 @@ TEST_F(EditorWindowTest, DismissedValueMenuSendsNothing) {
     EXPECT_FALSE(IsMenu(watch.menu));
 }
 
-TEST_F(EditorWindowTest, SparseValueTextsGiveBlankItems) {
+TEST_F(EditorWindowTest, SparseValueTextsOpenTheBoxWhereATextGivesItsValue) {
     HWND window = Attach();
     MenuWatch watch(window);
-    QueueKeys(window, {VK_ESCAPE});
+    QueueKeys(window, {VK_ESCAPE});  // dismisses a menu opened by mistake
     graphics->RequestValueEntry(shape, plug->ParamAt(2));
-    // Two texts, so two items: value 0's text and a blank for value 1.
-    EXPECT_EQ(watch.items, (std::vector<std::string>{"Soft", ""}));
+    DropQueuedKeys(window);
+    // Texts at 0 and 5 leave 1 to 4 unnamed: no menu could offer them.
+    EXPECT_EQ(watch.menu, nullptr);
+    HWND box = graphics->TextEntryHandle();
+    ASSERT_NE(box, nullptr);
+    Type(box, "Hard");
+    Press(box, VK_RETURN);
+    EXPECT_EQ(plug->ParamAt(2)->Value(), 5.0);
 }
 
 // --- Dialogs, browser, message boxes ---

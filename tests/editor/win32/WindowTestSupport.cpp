@@ -221,3 +221,47 @@ int32_t CursorDisplayCount() {
     ShowCursor(FALSE);
     return count;
 }
+
+void Type(HWND box, const std::string& text) {
+    for (char c : text) SendMessageA(box, WM_CHAR, WPARAM(static_cast<unsigned char>(c)), 0);
+}
+
+void Press(HWND box, WPARAM key) { SendMessageA(box, WM_KEYDOWN, key, 0); }
+
+void QueueKeys(HWND window, const std::vector<WPARAM>& keys) {
+    for (WPARAM key : keys) PostMessageA(window, WM_KEYDOWN, key, 0);
+}
+
+void DropQueuedKeys(HWND window) {
+    MSG message;
+    while (PeekMessageA(&message, window, WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE)) {
+    }
+}
+
+MenuWatch* MenuWatch::current = nullptr;
+
+MenuWatch::MenuWatch(HWND watched) : window(watched) {
+    current = this;
+    original = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&MenuWatch::Proc)));
+}
+
+MenuWatch::~MenuWatch() {
+    if (IsWindow(window)) SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));
+    current = nullptr;
+}
+
+LRESULT CALLBACK MenuWatch::Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    MenuWatch* watch = current;
+    if (watch == nullptr) return DefWindowProcA(window, message, wParam, lParam);
+    if (message == WM_INITMENUPOPUP) {
+        watch->menu = reinterpret_cast<HMENU>(wParam);
+        watch->items.clear();
+        for (int i = 0; i < GetMenuItemCount(watch->menu); ++i) {
+            char text[64] = {0};
+            GetMenuStringA(watch->menu, UINT(i), text, sizeof text, MF_BYPOSITION);
+            watch->items.push_back(text);
+        }
+    }
+    return CallWindowProcA(watch->original, window, message, wParam, lParam);
+}

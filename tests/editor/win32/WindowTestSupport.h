@@ -62,3 +62,32 @@ std::vector<uint32_t> WindowPixels(HWND window, int32_t width, int32_t height);
 
 // The cursor's display count: 0 or more while it is shown.
 int32_t CursorDisplayCount();
+
+// --- Driving value entry as a person would ---
+
+// Types text into a box, character by character.
+void Type(HWND box, const std::string& text);
+// A key pressed in a box (VK_RETURN, VK_ESCAPE, ...).
+void Press(HWND box, WPARAM key);
+// Keys waiting in the queue drive a menu's own loop once it opens.
+void QueueKeys(HWND window, const std::vector<WPARAM>& keys);
+// Removes the keys still queued for window, unread by any menu.
+void DropQueuedKeys(HWND window);
+
+// Watches a window for the menus opened on it, while it lives: the last
+// menu's handle and its items' texts.
+struct MenuWatch {
+    explicit MenuWatch(HWND watched);
+    ~MenuWatch();
+    MenuWatch(const MenuWatch&) = delete;
+    MenuWatch& operator=(const MenuWatch&) = delete;
+
+    HWND window = nullptr;
+    WNDPROC original = nullptr;
+    HMENU menu = nullptr;
+    std::vector<std::string> items;
+
+private:
+    static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    static MenuWatch* current;
+};
