@@ -24,6 +24,12 @@ if(TOLVENAR_SANITIZE OR TOLVENAR_FUZZ)
     target_compile_options(tolvenar_options INTERFACE
         -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all)
     target_link_options(tolvenar_options INTERFACE -fsanitize=address,undefined)
+    # g++ checks no index into an array that ends a struct (it might be a
+    # flexible one); clang checks those beyond one element by default. Host
+    # records declare short trailing arrays, so both builds check them all.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+        target_compile_options(tolvenar_options INTERFACE -fsanitize=bounds-strict)
+    endif()
 endif()
 if(TOLVENAR_FUZZ)
     # libFuzzer's coverage feedback in everything a fuzz target links.

@@ -231,8 +231,11 @@ intptr_t IFxVST::HandleEditorClose() {
 
 intptr_t IFxVST::HandleProcessEvents(const IVSTEventList* events) {
     if (events == nullptr) return 0;
+    // The host lays out count slots from the first one on; the list type
+    // declares only two, so the slots are read through a pointer to the first.
+    const IVSTEvent* const* slots = &events->events[0];
     for (int32_t i = 0; i < events->count; ++i) {
-        const IVSTEvent* event = events->events[i];
+        const IVSTEvent* event = slots[i];
         if (event == nullptr) continue;
         if (event->type == vst2::kEventTypeMidi) {
             const IVSTMidiEvent* midi = reinterpret_cast<const IVSTMidiEvent*>(event);

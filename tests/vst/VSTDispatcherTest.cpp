@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstddef>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -408,6 +409,53 @@ TEST_F(VSTDispatcher, MidiEventsReachTheProductAndEchoBack) {
     EXPECT_EQ(host.Dispatch(op::kProcessEvents, 0, 0, nullptr), 0);
     list.count = -4;
     EXPECT_EQ(host.Dispatch(op::kProcessEvents, 0, 0, &list), 1);
+}
+
+// Hosts hand over as many event slots as they have events, behind the two
+// the list type declares: every one is read, in order, up to the last.
+TEST_F(VSTDispatcher, LongEventListsAreReadToTheLastEvent) {
+    constexpr int32_t kMostEvents = 16;
+    struct HostEventList {
+        int32_t count;
+        intptr_t reserved;
+        IVSTEvent* events[kMostEvents];
+    };
+    static_assert(offsetof(HostEventList, events) == offsetof(IVSTEventList, events), "as hosts lay it out");
+
+    for (int32_t count : {3, kMostEvents}) {
+        SCOPED_TRACE(count);
+        plug->events.clear();
+        host.calls.clear();
+        std::vector<IVSTMidiEvent> notes(size_t(count - 1));
+        HostEventList list{};
+        list.count = count;
+        std::vector<std::string> expected;
+        for (int32_t i = 0; i + 1 < count; ++i) {
+            IVSTMidiEvent& note = notes[size_t(i)];
+            note.type = vst2::kEventTypeMidi;
+            note.byteSize = 32;
+            note.deltaFrames = 10 * i;
+            note.midiData[0] = 0x90;
+            note.midiData[1] = uint8_t(40 + i);
+            note.midiData[2] = uint8_t(100 - i);
+            list.events[i] = reinterpret_cast<IVSTEvent*>(&note);
+            expected.push_back("midi " + std::to_string(10 * i) + " 144 " + std::to_string(40 + i) + " " +
+                               std::to_string(100 - i));
+        }
+        IVSTEvent last{};  // not MIDI: handed back to the host
+        last.type = 6;
+        last.byteSize = 32;
+        last.deltaFrames = 999;
+        list.events[count - 1] = &last;
+
+        EXPECT_EQ(host.Dispatch(op::kProcessEvents, 0, 0, &list), 1);
+        EXPECT_EQ(plug->events, expected);
+        const std::vector<VSTTestHost::Call> sent = host.CallsWith(vst2::HostOp::kProcessEvents);
+        ASSERT_EQ(sent.size(), size_t(count));
+        for (int32_t i = 0; i + 1 < count; ++i) EXPECT_EQ(sent[size_t(i)].events[0].midiData[1], 40 + i) << i;
+        EXPECT_EQ(sent.back().events[0].type, 6);
+        EXPECT_EQ(sent.back().events[0].deltaFrames, 999);
+    }
 }
 
 TEST_F(VSTDispatcher, MidiKeyNames) {
