@@ -356,9 +356,7 @@ bool IFxParameter::ValueOfText(const char* text, double* out) const {
     return false;
 }
 
-const char* IFxParameter::UnitLabelForValue() const {
-    return ShowsUnitsFor(std::trunc(value_)) ? label_ : "";
-}
+const char* IFxParameter::UnitLabelFor(double v) const { return ShowsUnitsFor(std::trunc(v)) ? label_ : ""; }
 
 // --- Formatting ---
 
@@ -374,6 +372,15 @@ void IFxParameter::FormatValueShort(double v, char* out, int32_t outSize) const 
     if (out == nullptr || outSize <= 0) return;
     if (type_ != kTypeDouble) v = std::trunc(v);
     FormatNumber(v, ShortValueTextFor(v), out, outSize);
+}
+
+void IFxParameter::FormatValueWithUnit(double v, char* out, int32_t outSize) const {
+    if (out == nullptr || outSize <= 0) return;
+    FormatValue(v, out, outSize);
+    const char* unit = UnitLabelFor(v);
+    if (unit[0] == 0) return;
+    const size_t used = std::strlen(out);
+    std::snprintf(out + used, size_t(outSize) - used, " %s", unit);
 }
 
 // The value's own text when it has one; else "0" for zero, else the number

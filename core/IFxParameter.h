@@ -85,12 +85,18 @@ public:
     // whole number (ValueForText) or as the record holds it (ValueOfText).
     bool ValueForText(const char* text, int32_t* out) const;
     bool ValueOfText(const char* text, double* out) const;
-    const char* UnitLabelForValue() const;
+    // The unit label to show beside the value v: "" when v's display text hides units.
+    const char* UnitLabelFor(double v) const;
+    const char* UnitLabelForValue() const { return UnitLabelFor(value_); }
 
     // --- Formatting: write at most outSize bytes, always terminated ---
     // With normalised set, v is a position mapped through the parameter's law.
     void FormatValue(double v, char* out, int32_t outSize, bool normalised = false) const;
     void FormatValueShort(double v, char* out, int32_t outSize) const;
+    // FormatValue, then a blank and the unit label when v shows units: the
+    // value as a caption with units shows it, and as a host with one text per
+    // value shows it.
+    void FormatValueWithUnit(double v, char* out, int32_t outSize) const;
     void FormatCurrentValue(char* out, int32_t outSize) const { FormatValue(value_, out, outSize, false); }
 
     // --- Plain access ---

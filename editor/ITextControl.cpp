@@ -1,7 +1,5 @@
 #include "editor/ITextControl.h"
 
-#include <string>
-
 #include "core/IFxBase.h"
 #include "core/IFxParameter.h"
 #include "editor/IGraphics.h"
@@ -52,16 +50,13 @@ bool ICaptionControl::Render(IGraphics* graphics) {
     const IFxParameter* param = (Plug() != nullptr && index >= 0) ? Plug()->ParamAt(index) : nullptr;
     if (param != nullptr && graphics != nullptr) {
         const double value = param->Value();
-        char formatted[kCaptionSize];
-        param->FormatValue(value, formatted, kCaptionSize);
-        std::string text(formatted);
-        const char* unit = param->UnitLabelForValue();
-        if (showUnits_ && unit[0] != 0) text = text + " " + unit;
-        if (graphics->TextWidth(&style_, text.c_str()) > Area().Width()) {
-            param->FormatValueShort(value, formatted, kCaptionSize);
-            text = formatted;
-        }
-        SetText(text.c_str());
+        char text[kCaptionSize];
+        if (showUnits_)
+            param->FormatValueWithUnit(value, text, kCaptionSize);
+        else
+            param->FormatValue(value, text, kCaptionSize);
+        if (graphics->TextWidth(&style_, text) > Area().Width()) param->FormatValueShort(value, text, kCaptionSize);
+        SetText(text);
     }
     return ITextControl::Render(graphics);
 }

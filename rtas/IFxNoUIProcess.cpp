@@ -9,6 +9,7 @@
 #include "editor/IGraphics.h"
 #include "rtas/IFxCustomUI.h"
 #include "rtas/IFxNoUIView.h"
+#include "rtas/IFxParamControlText.h"
 #include "rtas/library/CCustomView.h"
 #include "rtas/library/CEffectGroup.h"
 
@@ -66,9 +67,12 @@ void IFxNoUIProcess::BuildControls() {
     DeclareMasterBypass(bypass);
     for (int32_t i = 0; i < plug_->NumParams(); ++i) {
         const IFxParameter* param = plug_->ParamAt(i);
-        AddControl(new CPluginControl_Linear(IFxRTAS::kFirstParamControlId + uint32_t(i), param->Name(), param->Min(),
-                                             param->Max(), param->Step(), LinearDefault(*param),
-                                             param->IsAutomatable()));
+        std::unique_ptr<CPluginControl> control(new CPluginControl_Linear(
+            IFxRTAS::kFirstParamControlId + uint32_t(i), param->Name(), param->Min(), param->Max(), param->Step(),
+            LinearDefault(*param), param->IsAutomatable()));
+        // The control is linear; its values are not: the host shows them as the parameter does.
+        control->SetTextSupplier(std::unique_ptr<CPluginControlText>(new IFxParamControlText(*this, i)));
+        AddControl(control.release());
     }
     ConnectChannels();
     plug_->ApplyHostSampleRate(SampleRate());

@@ -6,7 +6,8 @@
 // and hands the editor to the host's view and the state to the host's chunks.
 //
 // Host controls: 1 is the master bypass ('bypa'); parameter i is control
-// i + 2, a linear control with id 0x206C6420 + i over the parameter's range.
+// i + 2, a linear control with id 0x206C6420 + i over the parameter's range;
+// the host reads its values as the parameter's own display texts.
 // The process's own chunk has its type code as id and carries only the
 // record header; the parameters travel in the library's controls-state chunk.
 //

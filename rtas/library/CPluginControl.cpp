@@ -21,6 +21,15 @@ CPluginControl::CPluginControl(uint32_t id, const char* nameList, bool automatab
 
 CPluginControl::~CPluginControl() = default;
 
+void CPluginControl::HostText(int32_t raw, char* out, int32_t outSize) const {
+    if (out == nullptr || outSize <= 0) return;
+    if (textSupplier_ && textSupplier_->FormatRaw(raw, out, outSize)) {
+        out[outSize - 1] = 0;  // a supplier that filled the buffer still leaves a text
+        return;
+    }
+    FormatRaw(raw, out, outSize);
+}
+
 // --- Continuous ---
 
 CPluginControl_Continuous::CPluginControl_Continuous(uint32_t id, const char* nameList, double minimum, double maximum,

@@ -5,12 +5,27 @@
 // value spread evenly over its real range; a discrete one carries a value
 // 0..count-1.
 //
+// A process may give a control a text supplier: the host then shows what a
+// raw value means to the plug-in (a frequency on a logarithmic law, a
+// switch's name for its state) instead of the library's own text.
+//
 // Threads: values are stored from host threads and read on the audio thread
-// (the master bypass); the raw value is atomic so a read never tears.
+// (the master bypass); the raw value is atomic so a read never tears. Texts
+// are asked for on the host's user-interface thread.
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string>
+
+// Texts of a control's raw values, supplied by the process that made it.
+class CPluginControlText {
+public:
+    virtual ~CPluginControlText() = default;
+    // Writes the text of raw, at most outSize (> 0) bytes with the
+    // terminator, and returns true; false leaves the text to the library.
+    virtual bool FormatRaw(int32_t raw, char* out, int32_t outSize) const = 0;
+};
 
 class CPluginControl {
 public:
@@ -28,6 +43,12 @@ public:
     // terminator.
     virtual void FormatRaw(int32_t raw, char* out, int32_t outSize) const = 0;
 
+    // The text the host shows for a raw value: the supplier's when there is
+    // one and it answers, else the library's (FormatRaw).
+    void HostText(int32_t raw, char* out, int32_t outSize) const;
+    // Replaces the supplier; null returns the control to the library's texts.
+    void SetTextSupplier(std::unique_ptr<CPluginControlText> supplier) { textSupplier_ = std::move(supplier); }
+
     uint32_t Id() const { return id_; }
     // The full name, then shorter forms, separated by line feeds.
     const char* NameList() const { return nameList_.c_str(); }
@@ -40,6 +61,7 @@ private:
     std::string nameList_;
     bool automatable_;
     std::atomic<int32_t> raw_{0};
+    std::unique_ptr<CPluginControlText> textSupplier_;
 };
 
 // A control whose raw value spans a real range: raw -2147483648 is the

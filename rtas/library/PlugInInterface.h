@@ -186,6 +186,10 @@ typedef struct RTASModuleCalls {
     /* The host's change of a control (user, automation, or the answer to
      * ControlValueSet); a discrete value is limited to its range. */
     int32_t(RTAS_CALL* SetControlValue)(RTASInstance* instance, int32_t control, int32_t raw);
+    /* The text to show for a raw value of a control (not necessarily its
+     * current one): what the value means to the plug-in when it says so (a
+     * parameter's own display text and unit), else the library's generic
+     * text. Cut to outSize bytes, terminator included. */
     int32_t(RTAS_CALL* ControlValueText)(RTASInstance* instance, int32_t control, int32_t raw, char* out,
                                          int32_t outSize);
     int32_t(RTAS_CALL* ControlCanAutomate)(RTASInstance* instance, int32_t control, int16_t* out);

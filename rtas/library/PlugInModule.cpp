@@ -270,7 +270,7 @@ int32_t RTAS_CALL ControlValueText(RTASInstance* handle, int32_t index, int32_t 
         const CPluginControl* control = process.ControlAt(index);
         if (control == nullptr) return RTAS_ERR_UNKNOWN_CONTROL;
         if (out == nullptr || outSize <= 0) return RTAS_ERR_BAD_ARGUMENT;
-        control->FormatRaw(raw, out, outSize);
+        control->HostText(raw, out, outSize);
         return RTAS_OK;
     });
 }

@@ -99,6 +99,41 @@ TEST_F(RTASProcess, HostRawValuesSetTheParametersFromEitherEnd) {
     EXPECT_DOUBLE_EQ(product->Gain(), std::pow(10.0, -24.0 / 20.0));
 }
 
+// The host reads a control's value as the parameter shows it, on the
+// parameter's own law, with its display texts and unit; the master bypass
+// keeps the library's texts. Asking changes nothing.
+TEST_F(RTASProcess, TheHostReadsEachValueAsTheParameterShowsIt) {
+    const auto defaultOf = [&](int32_t param) { return Control(calls, stereo, param + 2).defaultRaw; };
+    const struct {
+        int32_t control;
+        int32_t raw;
+        const char* text;
+    } cases[] = {
+        {2 + TestRTASProduct::kGain, INT32_MIN, "-24.0 dB"},
+        {2 + TestRTASProduct::kGain, INT32_MAX, "+24.0 dB"},
+        {2 + TestRTASProduct::kFreq, INT32_MIN, "20 Hz"},
+        {2 + TestRTASProduct::kFreq, defaultOf(TestRTASProduct::kFreq), "1000 Hz"},
+        {2 + TestRTASProduct::kFreq, INT32_MAX, "20000 Hz"},
+        {2 + TestRTASProduct::kSwitch, INT32_MIN, "Off"},
+        {2 + TestRTASProduct::kSwitch, 0, "On"},  // just above half way
+        {2 + TestRTASProduct::kLocked, defaultOf(TestRTASProduct::kLocked), "0.25 %"},
+        {1, 0, "off"},
+        {1, 1, "on"},
+    };
+    TestRTASProduct* product = Product(stereo);
+    std::vector<double> before;
+    for (int32_t p = 0; p < kParamControls; ++p) before.push_back(product->ParamAt(p)->Value());
+    product->events.clear();
+    for (const auto& c : cases) {
+        char text[64] = "";
+        ASSERT_EQ(calls->ControlValueText(stereo, c.control, c.raw, text, sizeof text), RTAS_OK);
+        EXPECT_STREQ(text, c.text) << "control " << c.control << " at " << c.raw;
+    }
+    for (int32_t p = 0; p < kParamControls; ++p) EXPECT_EQ(product->ParamAt(p)->Value(), before[size_t(p)]);
+    EXPECT_TRUE(product->events.empty());
+    EXPECT_TRUE(host.events.empty());
+}
+
 TEST_F(RTASProcess, TheMasterBypassLeavesTheParametersAlone) {
     TestRTASProduct* product = Product(stereo);
     std::vector<double> before;
@@ -227,7 +262,7 @@ TEST_F(RTASProcess, InstanceHandlesAndArgumentsAreChecked) {
     EXPECT_EQ(calls->ControlValueText(stereo, 1, 1, text, sizeof text), RTAS_OK);
     EXPECT_STREQ(text, "on");
     EXPECT_EQ(calls->ControlValueText(stereo, 2, INT32_MAX, text, sizeof text), RTAS_OK);
-    EXPECT_STREQ(text, "24.0");
+    EXPECT_STREQ(text, "+24.0 dB");
     EXPECT_EQ(calls->ControlValueText(stereo, 2, 0, text, 0), RTAS_ERR_BAD_ARGUMENT);
     EXPECT_EQ(calls->HighlightControl(stereo, 2, 1, 3), RTAS_OK);
     EXPECT_EQ(calls->HighlightControl(stereo, 42, 1, 3), RTAS_ERR_UNKNOWN_CONTROL);

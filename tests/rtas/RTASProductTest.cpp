@@ -1,8 +1,9 @@
 // A shipped product (the equaliser or the compressor, chosen by the build of
 // this program) as its RTAS module serves it, driven through the module's
 // entry points natively: types, controls at both ends of every parameter,
-// defaults on each parameter's own law, rendering with the master bypass,
-// an editor gesture, and chunks restored byte for byte into a new instance.
+// defaults on each parameter's own law, the texts the host reads for them,
+// rendering with the master bypass, an editor gesture, and chunks restored
+// byte for byte into a new instance.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 
 #include "core/IFxMaker.h"
 #include "editor/IGraphics.h"
+#include "editor/ITextControl.h"
 #include "platform/Platform.h"
 #include "rtas/IFxNoUIProcess.h"
 #include "rtas/library/PlugInModule.h"
@@ -109,6 +111,107 @@ TEST_F(RTASProduct, EveryParameterFollowsItsControlFromEndToEnd) {
         ASSERT_EQ(calls->SetControlValue(stereo, p + 2, info.defaultRaw), RTAS_OK);
     }
     EXPECT_TRUE(host->EventsStartingWith("answer").empty());
+}
+
+// The caption of the editor bound to a parameter, or null.
+ICaptionControl* CaptionOf(IGraphics* graphics, int32_t param) {
+    for (int32_t i = 0; i < graphics->NumControls(); ++i) {
+        auto* caption = dynamic_cast<ICaptionControl*>(graphics->ControlAt(i));
+        if (caption != nullptr && caption->Bindings().ResolveParamIndex(0) == param) return caption;
+    }
+    return nullptr;
+}
+
+// At both ends and at its default, each control reads to the host as the
+// editor's caption reads once the host has set the control there (as the
+// parameter shows its value where the layout has no caption). The text is
+// asked for while the control is elsewhere: a host asks for any value.
+TEST_F(RTASProduct, EveryControlReadsToTheHostAsTheEditorShowsIt) {
+    IFxRTAS* plug = Plug(stereo);
+    IGraphics* graphics = EditorGraphics(plug);
+    ASSERT_NE(graphics, nullptr);
+    for (int32_t p = 0; p < Params(); ++p) {
+        const IFxParameter* param = plug->ParamAt(p);
+        SCOPED_TRACE(param->Name());
+        RTASControlInfo info{};
+        info.structSize = sizeof info;
+        ASSERT_EQ(calls->ControlInfo(stereo, p + 2, &info), RTAS_OK);
+        ICaptionControl* caption = CaptionOf(graphics, p);
+        for (int32_t raw : {INT32_MIN, info.defaultRaw, INT32_MAX}) {
+            ASSERT_EQ(calls->SetControlValue(stereo, p + 2, raw == INT32_MAX ? INT32_MIN : INT32_MAX), RTAS_OK);
+            char hostText[64] = "";
+            ASSERT_EQ(calls->ControlValueText(stereo, p + 2, raw, hostText, sizeof hostText), RTAS_OK);
+
+            ASSERT_EQ(calls->SetControlValue(stereo, p + 2, raw), RTAS_OK);
+            std::string shown;
+            if (caption != nullptr) {
+                ASSERT_TRUE(caption->ShowsUnits());
+                caption->Render(graphics);
+                shown = caption->Text();
+            } else {
+                char text[64];
+                param->FormatValueWithUnit(param->Value(), text, sizeof text);
+                shown = text;
+            }
+            EXPECT_FALSE(shown.empty()) << raw;
+            EXPECT_EQ(hostText, shown) << raw;
+        }
+        ASSERT_EQ(calls->SetControlValue(stereo, p + 2, info.defaultRaw), RTAS_OK);
+    }
+}
+
+// What a user reads in the host at a few telling places: switches and the
+// filters' "Off" by their names, logarithmic and curved parameters by their
+// real values with units.
+TEST_F(RTASProduct, TellingValuesReadAsTheyMean) {
+    enum At { kBottom, kDefault, kTop };
+    const struct {
+        uint32_t product;
+        int32_t param;
+        At at;
+        const char* text;
+    } cases[] = {
+        {FourCC("tveq"), 0, kBottom, "Off"},       // high-pass
+        {FourCC("tveq"), 0, kTop, "6400 Hz"},
+        {FourCC("tveq"), 1, kDefault, "100 Hz"},   // low shelf
+        {FourCC("tveq"), 3, kDefault, "400 Hz"},   // band 1
+        {FourCC("tveq"), 3, kTop, "18000 Hz"},
+        {FourCC("tveq"), 5, kBottom, "0.67"},      // band 1 Q
+        {FourCC("tveq"), 5, kDefault, "1.00"},
+        {FourCC("tveq"), 6, kDefault, "2500 Hz"},  // band 2
+        {FourCC("tveq"), 9, kBottom, "100 Hz"},    // low-pass
+        {FourCC("tveq"), 9, kTop, "Off"},
+        {FourCC("tveq"), 9, kDefault, "Off"},
+        {FourCC("tveq"), 10, kDefault, "8000 Hz"}, // high shelf
+        {FourCC("tveq"), 12, kBottom, "-12.0 dB"}, // output
+        {FourCC("tveq"), 12, kTop, "+12.0 dB"},
+        {FourCC("tvcp"), 1, kDefault, "-10.0 dB"},  // threshold
+        {FourCC("tvcp"), 2, kBottom, "1.5 : 1"},    // ratio
+        {FourCC("tvcp"), 2, kTop, "50.0 : 1"},
+        {FourCC("tvcp"), 3, kBottom, "Fast"},       // attack
+        {FourCC("tvcp"), 3, kTop, "Slow"},
+        {FourCC("tvcp"), 4, kDefault, "0.50"},      // release
+        {FourCC("tvcp"), 4, kTop, "4.00"},
+        {FourCC("tvcp"), 5, kBottom, "Off"},        // auto release
+        {FourCC("tvcp"), 5, kTop, "On"},
+        {FourCC("tvcp"), 7, kBottom, "Input"},      // meter source
+        {FourCC("tvcp"), 7, kDefault, "Output"},
+        {FourCC("tvcp"), 8, kBottom, "Dry"},        // mix
+        {FourCC("tvcp"), 8, kDefault, "Wet"},
+    };
+    int32_t checked = 0;
+    for (const auto& c : cases) {
+        if (c.product != kCode) continue;
+        RTASControlInfo info{};
+        info.structSize = sizeof info;
+        ASSERT_EQ(calls->ControlInfo(stereo, c.param + 2, &info), RTAS_OK);
+        const int32_t raw = c.at == kBottom ? INT32_MIN : c.at == kTop ? INT32_MAX : info.defaultRaw;
+        char text[64] = "";
+        ASSERT_EQ(calls->ControlValueText(stereo, c.param + 2, raw, text, sizeof text), RTAS_OK);
+        EXPECT_STREQ(text, c.text) << "parameter " << c.param << " at " << raw;
+        ++checked;
+    }
+    EXPECT_GT(checked, 10);
 }
 
 TEST_F(RTASProduct, RendersAndBypassesBothLayouts) {

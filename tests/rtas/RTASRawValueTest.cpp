@@ -5,7 +5,10 @@
 
 #include <climits>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <limits>
+#include <memory>
 
 #include "rtas/IFxRTAS.h"
 #include "rtas/library/CPluginControl.h"
@@ -100,6 +103,60 @@ TEST(RTASRawValue, LinearControlsShowValuesWithUnitPrefixes) {
     char tiny[4];
     control.FormatReal(12345.0, tiny, sizeof tiny);
     EXPECT_STREQ(tiny, "12.");
+}
+
+// Answers for raw values from 0 up, and leaves the others to the library.
+class NonNegativeTexts : public CPluginControlText {
+public:
+    bool FormatRaw(int32_t raw, char* out, int32_t outSize) const override {
+        if (raw < 0) return false;
+        std::snprintf(out, size_t(outSize), "step %d of the plug-in", int(raw));
+        return true;
+    }
+};
+
+// Fills every byte it is given and writes no terminator.
+class OverfullTexts : public CPluginControlText {
+public:
+    bool FormatRaw(int32_t, char* out, int32_t outSize) const override {
+        std::memset(out, 'x', size_t(outSize));
+        return true;
+    }
+};
+
+TEST(RTASControlText, TheHostReadsTheSuppliersTextElseTheLibrarys) {
+    CPluginControl_Linear supplied(1, "Freq", 0.0, 20000.0, 1.0, 1000.0, true);
+    supplied.SetTextSupplier(std::unique_ptr<CPluginControlText>(new NonNegativeTexts));
+    CPluginControl_Linear overfull(2, "Freq", 0.0, 20000.0, 1.0, 1000.0, true);
+    overfull.SetTextSupplier(std::unique_ptr<CPluginControlText>(new OverfullTexts));
+    CPluginControl_Linear plain(3, "Freq", 0.0, 20000.0, 1.0, 1000.0, true);
+    CPluginControl_OnOff bypass(4, "Bypass", false, true);
+    const struct {
+        const CPluginControl* control;
+        int32_t raw;
+        int32_t outSize;
+        const char* text;
+    } cases[] = {
+        {&supplied, 7, 64, "step 7 of the plug-in"},
+        {&supplied, 7, 8, "step 7 "},        // cut to the host's buffer
+        {&supplied, INT32_MIN, 64, "0.00"},  // declined: the library's text
+        {&overfull, 0, 6, "xxxxx"},          // still a terminated text
+        {&plain, 0, 64, "10.0 k"},           // no supplier: the library's text
+        {&plain, INT32_MAX, 64, "20.0 k"},
+        {&bypass, 1, 64, "on"},
+    };
+    for (const auto& c : cases) {
+        char text[64];
+        std::memset(text, '#', sizeof text);
+        c.control->HostText(c.raw, text, c.outSize);
+        EXPECT_STREQ(text, c.text) << c.raw << " into " << c.outSize;
+    }
+
+    // Without its supplier the control speaks the library's texts again.
+    supplied.SetTextSupplier(nullptr);
+    char text[64];
+    supplied.HostText(7, text, sizeof text);
+    EXPECT_STREQ(text, "10.0 k");
 }
 
 }  // namespace
