@@ -4,6 +4,7 @@
 #include <cctype>
 #include <climits>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <set>
 
@@ -81,6 +82,7 @@ bool RTASHostSession::Run() {
         checks_.End();
         if (instance == nullptr) continue;
         CheckControls(instance, type.channels);
+        if (type.channels == 2) CheckValueTexts(instance);
         CheckRendering(instance, type.channels);
         CheckGain(instance, type.channels);
         CheckMovingControls(instance);
@@ -317,6 +319,40 @@ void RTASHostSession::CheckRendering(RTASInstance* instance, int32_t channels) {
     }
     checks_.ExpectOk(calls_->SetControlValue(instance, 1, 0), "switching the master bypass off");
     Render(instance, channels, kBlock, 0.25f, false, nullptr);
+    checks_.End();
+}
+
+bool ParseValueTextCheck(const std::string& spec, ValueTextCheck* out) {
+    const size_t first = spec.find(':');
+    const size_t second = first == std::string::npos ? first : spec.find(':', first + 1);
+    if (second == std::string::npos || first == 0) return false;
+    ValueTextCheck check;
+    char* end = nullptr;
+    check.param = int32_t(std::strtol(spec.c_str(), &end, 10));
+    check.at = spec.substr(first + 1, second - first - 1);
+    check.text = spec.substr(second + 1);
+    if (end != spec.c_str() + first || check.param < 0) return false;
+    if (check.at != "min" && check.at != "default" && check.at != "max") return false;
+    *out = check;
+    return true;
+}
+
+// The host shows a control's value by the text the module gives for it.
+void RTASHostSession::CheckValueTexts(RTASInstance* instance) {
+    if (options_.valueTexts.empty()) return;
+    checks_.Begin("value texts");
+    for (const ValueTextCheck& check : options_.valueTexts) {
+        const int32_t control = check.param + 2;
+        RTASControlInfo info{};
+        info.structSize = sizeof info;
+        if (!checks_.ExpectOk(calls_->ControlInfo(instance, control, &info), "ControlInfo")) continue;
+        const int32_t raw = check.at == "min" ? INT32_MIN : check.at == "max" ? INT32_MAX : info.defaultRaw;
+        char text[256] = "";
+        if (!checks_.ExpectOk(calls_->ControlValueText(instance, control, raw, text, sizeof text), "ControlValueText"))
+            continue;
+        checks_.Expect(check.text == text, "parameter %d at its %s reads \"%s\", not \"%s\"", int(check.param),
+                       check.at.c_str(), text, check.text.c_str());
+    }
     checks_.End();
 }
 

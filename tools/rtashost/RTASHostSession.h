@@ -6,6 +6,7 @@
 // host controls moving the parameters (heard in the output), chunks saved
 // and restored into a new instance, crafted chunks refused, the editor in a
 // top-level window with a gesture and a screenshot, bad calls, and unloading.
+// Where asked, the texts the host reads for a few control values.
 
 #include <windows.h>
 
@@ -16,6 +17,14 @@
 
 #include "tools/rtashost/HostChecks.h"
 #include "tools/rtashost/RTASHost.h"
+
+// A text the host must read for a parameter's control: at its lowest raw
+// value ("min"), its default ("default") or its highest ("max").
+struct ValueTextCheck {
+    int32_t param = -1;
+    std::string at;
+    std::string text;
+};
 
 struct SessionOptions {
     std::string modulePath;
@@ -29,7 +38,11 @@ struct SessionOptions {
     // raise a quiet sine by as much. -1: not checked.
     int32_t gainParam = -1;
     double gainDb = 6.0;
+    std::vector<ValueTextCheck> valueTexts;
 };
+
+// "param:at:text" (the text may hold colons), as --value-text gives it.
+bool ParseValueTextCheck(const std::string& spec, ValueTextCheck* out);
 
 class RTASHostSession {
 public:
@@ -44,6 +57,7 @@ private:
     void CheckGroup();
     void CheckTypes();
     void CheckControls(RTASInstance* instance, int32_t channels);
+    void CheckValueTexts(RTASInstance* instance);
     void CheckRendering(RTASInstance* instance, int32_t channels);
     void CheckGain(RTASInstance* instance, int32_t channels);
     void CheckMovingControls(RTASInstance* instance);

@@ -6,7 +6,7 @@
 //   tolvenar-rtashost.exe <module.dpm> [--name "Tolvenar EQ"] [--code tveq]
 //       [--params N] [--category 1] [--install-dir C:\Path]
 //       [--screenshot editor.png] [--gain-param P [--gain-db 6]]
-//       [--mapping-trap folder]
+//       [--mapping-trap folder] [--value-text "param:min|default|max:text" ...]
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -20,7 +20,7 @@ int Usage() {
     std::fprintf(stderr,
                  "usage: tolvenar-rtashost <module.dpm> [--name text] [--code tveq] [--params n] [--category n]\n"
                  "       [--install-dir folder] [--screenshot file.png] [--gain-param p [--gain-db db]]\n"
-                 "       [--mapping-trap folder]\n");
+                 "       [--mapping-trap folder] [--value-text param:min|default|max:text ...]\n");
     return 2;
 }
 
@@ -52,7 +52,11 @@ int main(int argc, char** argv) {
                 options.gainDb = std::atof(value);
             else if (arg == "--mapping-trap")
                 trapFolder = value;
-            else
+            else if (arg == "--value-text") {
+                ValueTextCheck check;
+                if (!ParseValueTextCheck(value, &check)) return Usage();
+                options.valueTexts.push_back(check);
+            } else
                 return Usage();
         } else if (options.modulePath.empty()) {
             options.modulePath = arg;
