@@ -15,18 +15,6 @@ namespace {
 
 constexpr const char* kUserPresetName = "user preset";
 
-// A stored value as the parameter takes it: not finite -> its default; then
-// limited to its range (out-of-range values are clamped, never refused).
-double LoadableValue(const IFxParameter& param, double stored) {
-    double value = std::isfinite(stored) ? stored : param.Default();
-    if (value < param.Min()) {
-        value = param.Min();
-    } else if (value > param.Max()) {
-        value = param.Max();
-    }
-    return value;
-}
-
 void CopyPresetName(IPresetEntry* preset, const char* name) {
     CopyField(preset->name, sizeof preset->name, name);
 }
@@ -53,7 +41,9 @@ int32_t IFxBase::UnserializeParams(const IStateChunk* chunk, int32_t position) {
         position = chunk->ReadDouble(position, &stored);
         // A chunk that ends early leaves this and the following values as they are.
         if (position < 0) break;
-        param->SetValue(LoadableValue(*param, stored));
+        // Not finite: the default. The parameter limits what it stores to its
+        // range (clamped, never refused), as it does for every other road.
+        param->StoreValue(std::isfinite(stored) ? stored : param->Default());
     }
     // Every parameter is announced, also those that could not be read.
     for (int32_t i = 0; i < NumParams(); ++i) ParamChanged(i);

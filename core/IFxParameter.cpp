@@ -159,14 +159,37 @@ bool IFxParameter::UsesTypeRule() const {
     return shape_ < kShapeLinear || shape_ > kShapeDb || shape_ == kShapeCustom;
 }
 
+void IFxParameter::StoreValue(double v) {
+    if (std::isnan(v)) return;
+    value_ = LimitToRange(v);
+}
+
+double IFxParameter::LimitToRange(double v) const {
+    if (std::isnan(v)) return min_;
+    return std::min(std::max(v, min_), max_);
+}
+
 void IFxParameter::SetFromNormalized(double x) {
     if (std::isnan(x)) return;
-    value_ = ValueFromNormalized(x);
+    StoreValue(ValueFromNormalized(x));
+}
+
+// A curve gives the value of a double parameter without a law of its own.
+bool IFxParameter::CurveGivesValue() const {
+    return UsesTypeRule() && (type_ == kTypeDouble || type_ == kTypeNone) && useCurve_ && HasUsableCurve();
 }
 
 double IFxParameter::ValueFromNormalized(double x) const {
     if (std::isnan(x)) return value_;
     x = ClampPosition(x);
+    // The ends of the travel are the ends of the range, to the bit: a law's
+    // exp(ln max) lands a rounding error beside max.
+    if ((x == 0.0 || x == 1.0) && !CurveGivesValue()) return x == 0.0 ? min_ : max_;
+    // A curve from a damaged or hand-edited layout may run past the range.
+    return LimitToRange(LawValue(x));
+}
+
+double IFxParameter::LawValue(double x) const {
     const ShapeConstants& c = constants_;
     switch (shape_) {
         case kShapeLinear:
@@ -184,8 +207,8 @@ double IFxParameter::ValueFromNormalized(double x) const {
         case kShapePower10:
             return std::log10(c.lo + x * (c.hi - c.lo));
         case kShapeDiscrete:
-            // The power-of-two span overshoots max; the value never does.
-            return std::min(std::trunc(x * c.discreteSpan + min_), max_);
+            // The power-of-two span overshoots max; the value is limited after.
+            return std::trunc(x * c.discreteSpan + min_);
         case kShapeSquare:
             return min_ + c.range * x * x;
         case kShapeDb:
@@ -205,14 +228,13 @@ double IFxParameter::ValueByType(double x) const {
         case kTypeEnum:
             return std::floor(min_ + x * (max_ - min_) + 0.5);
         default:
-            if (useCurve_ && HasUsableCurve()) return CurveValueAt(x);
-            return std::min(min_ + x * (max_ - min_), max_);
+            return CurveGivesValue() ? CurveValueAt(x) : min_ + x * (max_ - min_);
     }
 }
 
 double IFxParameter::AsNormalized(double v) const {
     if (UsesTypeRule()) return PositionByType(v);
-    v = ClampToRange(v);
+    v = LimitToRange(v);
     const ShapeConstants& c = constants_;
     switch (shape_) {
         case kShapeLog:
@@ -242,17 +264,12 @@ double IFxParameter::AsNormalized(double v) const {
 
 double IFxParameter::PositionByType(double v) const {
     if (type_ == kTypeBool) return v > 0.5 ? 1.0 : 0.0;
-    v = ClampToRange(v);
+    v = LimitToRange(v);
     if (useCurve_ && HasUsableCurve()) return CurvePositionOf(v);
     return LinearPosition(v);
 }
 
 double IFxParameter::LinearPosition(double v) const { return max_ == min_ ? 1.0 : (v - min_) / (max_ - min_); }
-
-double IFxParameter::ClampToRange(double v) const {
-    if (std::isnan(v)) return min_;
-    return std::min(std::max(v, min_), max_);
-}
 
 // --- Curve ---
 

@@ -59,10 +59,19 @@ public:
     // Constants of the "db" law; does nothing unless 0 < m < 1.
     void SetCurveMidpoint(double m);
 
-    // --- Conversions ---
-    // Sets the value from a normalised position; NaN changes nothing.
+    // --- Values and conversions ---
+    // Stores v limited to the range; NaN changes nothing. Every value from a
+    // host, the editor or a saved state is stored here, so what a host reads,
+    // what is saved and what is loaded agree to the bit.
+    void StoreValue(double v);
+    // v limited to min..max; NaN gives min.
+    double LimitToRange(double v) const;
+    // Sets the value from a normalised position (through StoreValue); NaN
+    // changes nothing.
     void SetFromNormalized(double x);
-    // The value that SetFromNormalized(x) would store (the current value for NaN).
+    // The value that SetFromNormalized(x) would store (the current value for
+    // NaN): inside the range, and exactly min and max at the ends of the
+    // travel unless a curve says otherwise.
     double ValueFromNormalized(double x) const;
     double AsNormalized(double v) const;
     double CurrentAsNormalized() const { return AsNormalized(value_); }
@@ -104,6 +113,8 @@ public:
     int32_t GetShape() const { return shape_; }
     void SetShape(int32_t shape) { shape_ = shape; }
     double Value() const { return value_; }
+    // The plain write, not limited: for definitions and for tests that need a
+    // value no host can send. Values from outside go through StoreValue.
     void SetValue(double value) { value_ = value; }
     double Min() const { return min_; }
     double Max() const { return max_; }
@@ -152,11 +163,12 @@ private:
     };
 
     bool UsesTypeRule() const;
+    bool CurveGivesValue() const;
+    double LawValue(double x) const;
     double ValueByType(double x) const;
     double PositionByType(double v) const;
     double LinearPosition(double v) const;
     bool HasUsableCurve() const;
-    double ClampToRange(double v) const;
     const ValueText* FindValueText(double v) const;
     const ShortValueText* FindShortValueText(double v) const;
     void FormatNumber(double v, const char* text, char* out, int32_t outSize) const;

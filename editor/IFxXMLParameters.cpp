@@ -116,7 +116,7 @@ void DefineOne(const TiXmlElement* element, IFxBase* plug, std::vector<bool>* de
     }
 
     // A default outside the range starts the parameter at the nearer end.
-    const double limited = std::min(std::max(param->Default(), param->Min()), param->Max());
+    const double limited = param->LimitToRange(param->Default());
     if (limited != param->Default()) {
         param->SetDefault(limited);
         param->SetValue(limited);

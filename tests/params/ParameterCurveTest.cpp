@@ -55,6 +55,31 @@ TEST_F(ParameterCurve, ReplacesTheLawOfADoubleParameter) {
     EXPECT_EQ(1.0, param.AsNormalized(1000.0));
 }
 
+// A damaged or hand-edited layout's curve may run past the range: the values
+// it gives are limited to the range when they are stored, and the text a host
+// gets for a position is the text of the value stored there.
+TEST(ParameterCurveBeyondTheRange, GivesValuesInsideTheRange) {
+    P param;
+    DefineParam(param, P::kTypeDouble, P::kShapeByType, 100, 22000, 1, 22000);
+    param.SetUseCurve(true);
+    param.AddCurvePoint(0.0, 1.0);
+    param.AddCurvePoint(0.5, 1000.0);
+    param.AddCurvePoint(1.0, 30000.0);
+    const struct {
+        double position, value;
+        const char* text;
+    } cases[] = {{0.0, 100, "100"},    {0.01, 100, "100"},   {0.5, 1000, "1000"},
+                 {0.99, 22000, "22000"}, {1.0, 22000, "22000"}, {-1.0, 100, "100"}};
+    for (const auto& c : cases) {
+        param.SetFromNormalized(c.position);
+        EXPECT_EQ(c.value, param.Value()) << c.position;
+        EXPECT_EQ(c.value, param.ValueFromNormalized(c.position)) << c.position;
+        char text[32];
+        param.FormatValue(c.position, text, sizeof text, true);
+        EXPECT_STREQ(c.text, text) << c.position;
+    }
+}
+
 TEST_F(ParameterCurve, AnIntParameterUsesTheCurveForItsPosition) {
     P steps;
     DefineParam(steps, P::kTypeInt, P::kShapeByType, 0, 100);

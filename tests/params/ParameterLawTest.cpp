@@ -152,10 +152,16 @@ TEST_P(ParameterLaw, KnownPointInBothDirections) {
     EXPECT_TRUE(Near(c.position, param.CurrentAsNormalized()));
 }
 
-TEST_P(ParameterLaw, EndpointsMeetTheRange) {
+// Exactly, to the bit: a state loaded back is limited to the range, so an
+// end stored a rounding error past it would not come back as it was saved.
+TEST_P(ParameterLaw, EndpointsAreTheEndsOfTheRange) {
     const LawCase& c = GetParam();
-    EXPECT_TRUE(Near(c.min, param.ValueFromNormalized(0.0)));
-    EXPECT_TRUE(Near(c.max, param.ValueFromNormalized(1.0)));
+    EXPECT_EQ(c.min, param.ValueFromNormalized(0.0));
+    EXPECT_EQ(c.max, param.ValueFromNormalized(1.0));
+    param.SetFromNormalized(1.0);
+    EXPECT_EQ(c.max, param.Value());
+    param.SetFromNormalized(0.0);
+    EXPECT_EQ(c.min, param.Value());
     EXPECT_TRUE(Near(0.0, param.AsNormalized(c.min)));
     EXPECT_TRUE(Near(1.0, param.AsNormalized(c.max)));
 }
@@ -253,6 +259,24 @@ TEST(ParameterLawDiscrete, SpanIsTheLeastPowerOfTwoNotBelowTheRange) {
         DefineParam(param, P::kTypeDouble, P::kShapeDiscrete, c.min, c.max, c.step);
         EXPECT_EQ(c.position, param.AsNormalized(c.value)) << c.min << ".." << c.max;
     }
+}
+
+// --- Storing a value ---
+
+TEST(ParameterStore, KeepsEveryValueInsideTheRange) {
+    P param;
+    DefineParam(param, P::kTypeDouble, P::kShapeLog, 33, 18000, 1, 400);
+    const struct {
+        double stored, kept;
+    } cases[] = {{1000, 1000}, {33, 33}, {18000, 18000}, {18000.000000000007, 18000}, {32.9, 33},
+                 {-5, 33},     {1e300, 18000}, {kInf, 18000}, {-kInf, 33}};
+    for (const auto& c : cases) {
+        param.StoreValue(c.stored);
+        EXPECT_EQ(c.kept, param.Value()) << c.stored;
+        EXPECT_EQ(c.kept, param.LimitToRange(c.stored)) << c.stored;
+    }
+    param.StoreValue(kNaN);  // means nothing
+    EXPECT_EQ(33.0, param.Value());
 }
 
 // --- By type (shapes 0, 9, 12) ---

@@ -479,6 +479,52 @@ TEST(EqDamagedInstallation, ShowsWhatIsWrongAndMakesNoInstance) {
     EXPECT_TRUE(catcher.messages.empty());
 }
 
+// A hand-edited layout whose low-pass curve runs from 1 Hz to 30 kHz, past
+// the parameter's range of 100 Hz to 22 kHz: set from the knob or the host,
+// the low-pass stores values inside the range, sounds as it shows, and a
+// saved session comes back into a new instance with the same bits.
+TEST(EqHandEditedLayout, ACurveBeyondTheRangeStoresValuesInsideIt) {
+    TestInstallation installation;
+    ASSERT_TRUE(installation.Ready());
+    ASSERT_TRUE(installation.EditResource("rovaneEQ.xml", "<point x=\"0\" y=\"100\"/>", "<point x=\"0\" y=\"1\"/>"));
+    ASSERT_TRUE(
+        installation.EditResource("rovaneEQ.xml", "<point x=\"1\" y=\"22000\"/>", "<point x=\"1\" y=\"30000\"/>"));
+    IFxFactoryImpl<rovaneEQ> factory(eq_product::kProductCode, eq_product::kEffectName,
+                                     installation.RegistryKey().c_str(), maker::kRegistryValueName,
+                                     eq_product::kLayoutFile);
+    enum Road { kKnob, kHost };
+    const struct {
+        Road road;
+        double position;
+        double value;
+    } cases[] = {
+        {kKnob, 0.0, 100.0},  {kKnob, 0.02, 100.0},  {kKnob, 0.5, 1483.24},   {kKnob, 0.98, 22000.0},
+        {kKnob, 1.0, 22000.0}, {kHost, 0.0, 100.0},  {kHost, 0.02, 100.0},    {kHost, 0.98, 22000.0},
+        {kHost, 1.0, 22000.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.road == kKnob ? "knob" : "host") + " at " + std::to_string(c.position));
+        HostedProduct saved(factory.CreatePlug(0));
+        ASSERT_TRUE(saved.Made());
+        if (c.road == kKnob) {
+            saved.Plug()->SetParameterFromGUI(P::kLowpassFrequency, c.position, nullptr);
+        } else {
+            saved.SetParameter(P::kLowpassFrequency, float(c.position));
+        }
+        EXPECT_EQ(saved.Value(P::kLowpassFrequency), c.value);
+        auto* eq = dynamic_cast<rovaneEQ*>(saved.Plug());
+        EXPECT_EQ(eq->BandFilter(P::kLowpassFrequency, 0)->GetBypass(), c.value >= 22000.0);
+
+        HostedProduct restored(factory.CreatePlug(0));
+        ASSERT_TRUE(restored.Made());
+        EXPECT_EQ(restored.SetChunk(saved.GetChunk()), 1);
+        EXPECT_EQ(Bits(restored.Value(P::kLowpassFrequency)), Bits(saved.Value(P::kLowpassFrequency)))
+            << restored.Value(P::kLowpassFrequency) << " restored";
+        EXPECT_EQ(Bits(restored.GetParameter(P::kLowpassFrequency)),
+                  Bits(saved.GetParameter(P::kLowpassFrequency)));
+    }
+}
+
 TEST(EqDamagedInstallation, WithoutAnInstallationTheMessageSaysSo) {
     IFxFactoryImpl<rovaneEQ> factory(eq_product::kProductCode, eq_product::kEffectName,
                                      "Software\\Brenvolta\\Nothing Here", maker::kRegistryValueName,

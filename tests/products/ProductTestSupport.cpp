@@ -171,3 +171,45 @@ void ExpectProductRecord(IFxVST* plug, uint32_t productCode, int32_t paramCount)
     EXPECT_EQ(rect.bottom, graphics->Height());
     EXPECT_EQ(rect.right, graphics->Width());
 }
+
+HostedProduct::HostedProduct() : HostedProduct(CreateRegistered<IFxVST>(ThisProduct().productCode).release()) {}
+
+HostedProduct::HostedProduct(IFxBase* plug) : plug_(dynamic_cast<IFxVST*>(plug)) {
+    if (plug_ == nullptr) {
+        delete plug;
+        return;
+    }
+    Dispatch(vst2::PlugOp::kOpen);
+}
+
+intptr_t HostedProduct::Dispatch(int32_t opcode, int32_t index, intptr_t value, void* ptr) {
+    return Record()->dispatcher(Record(), opcode, index, value, ptr, 0.0f);
+}
+
+void HostedProduct::SetParameter(int32_t index, float position) { Record()->setParameter(Record(), index, position); }
+
+float HostedProduct::GetParameter(int32_t index) { return Record()->getParameter(Record(), index); }
+
+std::vector<uint8_t> HostedProduct::GetChunk() {
+    void* data = nullptr;
+    const intptr_t size = Dispatch(vst2::PlugOp::kGetChunk, 0, 0, &data);
+    if (size <= 0 || data == nullptr) return {};
+    const uint8_t* bytes = static_cast<const uint8_t*>(data);
+    return std::vector<uint8_t>(bytes, bytes + size);
+}
+
+intptr_t HostedProduct::SetChunk(std::vector<uint8_t> bytes) {
+    return Dispatch(vst2::PlugOp::kSetChunk, 0, intptr_t(bytes.size()), bytes.data());
+}
+
+uint64_t Bits(double value) {
+    uint64_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+uint32_t Bits(float value) {
+    uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}

@@ -65,6 +65,36 @@ private:
     bool ready_ = false;
 };
 
+// One instance of a product, driven only through its effect record, as a
+// host drives it: opened on construction, deleted with the object.
+class HostedProduct {
+public:
+    // This program's product from its registered factory.
+    HostedProduct();
+    // An instance made elsewhere (null when none could be made).
+    explicit HostedProduct(IFxBase* plug);
+
+    bool Made() const { return plug_ != nullptr; }
+    IFxVST* Plug() const { return plug_.get(); }
+    IVSTEffectRecord* Record() const { return plug_->Record(); }
+    int32_t NumParams() const { return Record()->paramCount; }
+    double Value(int32_t index) const { return plug_->ParamAt(index)->Value(); }
+
+    intptr_t Dispatch(int32_t opcode, int32_t index = 0, intptr_t value = 0, void* ptr = nullptr);
+    void SetParameter(int32_t index, float position);
+    float GetParameter(int32_t index);
+    // The bank chunk's bytes; empty when the request fails.
+    std::vector<uint8_t> GetChunk();
+    intptr_t SetChunk(std::vector<uint8_t> bytes);
+
+private:
+    std::unique_ptr<IFxVST> plug_;
+};
+
+// The bits of a value, for comparisons that must be exact to the bit.
+uint64_t Bits(double value);
+uint32_t Bits(float value);
+
 // Catches every message box while it exists.
 class MessageBoxCatcher {
 public:

@@ -1,0 +1,48 @@
+// A session saved and restored by a VST host, on this program's product (each
+// product test program compiles this file): the values come back to the bit.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/products/ProductTestSupport.h"
+
+namespace {
+
+// Every parameter set from the host at the ends of its travel, between them
+// and beyond them; the session saved, then restored into a new instance: the
+// restored values and what the host reads have the saved bits, and the ends
+// of the travel store exactly the ends of the range.
+TEST(SessionRestore, EveryValueComesBackBitForBit) {
+    const float positions[] = {0.0f, 1.0f, 0.5f, 0.25f, 1.0f / 3.0f, 0.7f, 0.001f, 0.999f, -0.5f, 1.5f};
+    for (float position : positions) {
+        SCOPED_TRACE("position " + std::to_string(position));
+        HostedProduct saved;
+        ASSERT_TRUE(saved.Made());
+        for (int32_t i = 0; i < saved.NumParams(); ++i) saved.SetParameter(i, position);
+        const std::vector<uint8_t> chunk = saved.GetChunk();
+        ASSERT_EQ(chunk.size(), size_t(8 + 8 * saved.NumParams()));
+
+        HostedProduct restored;
+        ASSERT_TRUE(restored.Made());
+        EXPECT_EQ(restored.SetChunk(chunk), 1);
+        for (int32_t i = 0; i < saved.NumParams(); ++i) {
+            const IFxParameter* param = saved.Plug()->ParamAt(i);
+            SCOPED_TRACE(param->Name());
+            EXPECT_EQ(Bits(restored.Value(i)), Bits(saved.Value(i)))
+                << restored.Value(i) << " restored, " << saved.Value(i) << " saved";
+            EXPECT_EQ(Bits(restored.GetParameter(i)), Bits(saved.GetParameter(i)));
+            EXPECT_GE(saved.Value(i), param->Min());
+            EXPECT_LE(saved.Value(i), param->Max());
+            if (position <= 0.0f) {
+                EXPECT_EQ(saved.Value(i), param->Min());
+            }
+            if (position >= 1.0f) {
+                EXPECT_EQ(saved.Value(i), param->Max());
+            }
+        }
+        EXPECT_EQ(restored.GetChunk(), chunk);
+    }
+}
+
+}  // namespace
