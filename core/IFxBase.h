@@ -122,6 +122,8 @@ public:
     int32_t DecimalVersion() const;
 
     // Parameter state: one little-endian double per parameter, in order.
+    // Loading announces every parameter to the product, resets processing and
+    // shows the values in the editor, also after a state that ended early.
     bool SaveParams(IStateChunk* chunk);
     int32_t UnserializeParams(const IStateChunk* chunk, int32_t position);
     void AnnounceAllParams();

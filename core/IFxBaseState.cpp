@@ -45,9 +45,11 @@ int32_t IFxBase::UnserializeParams(const IStateChunk* chunk, int32_t position) {
         // range (clamped, never refused), as it does for every other road.
         param->StoreValue(std::isfinite(stored) ? stored : param->Default());
     }
-    // Every parameter is announced, also those that could not be read.
+    // Every parameter is announced, also those that could not be read, and
+    // the editor shows whatever the load changed, also when it ended early.
     for (int32_t i = 0; i < NumParams(); ++i) ParamChanged(i);
     ResetProcessing();
+    PushParamsToEditor();
     return position;
 }
 

@@ -86,7 +86,6 @@ intptr_t IFxVST::HandleSetChunk(int32_t index, intptr_t size, const void* ptr) {
     const int32_t version = ParseChunkHeader(&chunk, &position);
     const int32_t result = LoadState(&chunk, position, true);
     if (!(bank && version >= kChunkVersion)) CaptureCurrentPreset(nullptr);
-    if (result < 0) return 0;
-    PushParamsToEditor();
-    return 1;
+    // The load has shown its values in the editor, a short chunk's too.
+    return result < 0 ? 0 : 1;
 }

@@ -1,5 +1,6 @@
 // A session saved and restored by a VST host, on this program's product (each
-// product test program compiles this file): the values come back to the bit.
+// product test program compiles this file): the values come back to the bit,
+// and the editor shows what a chunk loaded.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,6 +9,12 @@
 #include "tests/products/ProductTestSupport.h"
 
 namespace {
+
+// Little-endian doubles, as a chunk holds them.
+void AppendDouble(std::vector<uint8_t>& bytes, double value) {
+    const uint64_t bits = Bits(value);
+    for (int b = 0; b < 8; ++b) bytes.push_back(uint8_t(bits >> (8 * b)));
+}
 
 // Every parameter set from the host at the ends of its travel, between them
 // and beyond them; the session saved, then restored into a new instance: the
@@ -42,6 +49,40 @@ TEST(SessionRestore, EveryValueComesBackBitForBit) {
             }
         }
         EXPECT_EQ(restored.GetChunk(), chunk);
+    }
+}
+
+// A chunk with the header and only the first half of the values loads those
+// values and reports failure; the editor's controls show every parameter's
+// value afterwards, the loaded ones included.
+TEST(SessionRestore, AShortChunkShowsWhatItLoadedInTheEditor) {
+    HostedProduct host;
+    ASSERT_TRUE(host.Made());
+    const IGraphics* graphics = EditorGraphics(host.Plug());
+    ASSERT_NE(graphics, nullptr);
+    const int32_t loaded = host.NumParams() / 2;
+    ASSERT_GT(loaded, 0);
+
+    std::vector<uint8_t> chunk = {0x74, 0x66, 0x66, 0x70, 0x00, 0x00, 0x01, 0x00};
+    std::vector<double> values;
+    for (int32_t i = 0; i < loaded; ++i) {
+        const IFxParameter* param = host.Plug()->ParamAt(i);
+        // Away from the default, so that a control left as it was shows it.
+        const double value = param->ValueFromNormalized(param->CurrentAsNormalized() < 0.5 ? 0.8 : 0.2);
+        values.push_back(value);
+        AppendDouble(chunk, value);
+    }
+    EXPECT_EQ(host.SetChunk(chunk), 0);
+
+    for (int32_t i = 0; i < host.NumParams(); ++i) {
+        const IFxParameter* param = host.Plug()->ParamAt(i);
+        SCOPED_TRACE(param->Name());
+        if (i < loaded) {
+            EXPECT_EQ(host.Value(i), values[size_t(i)]);
+        }
+        const std::vector<IControl*> controls = ControlsBoundTo(graphics, i);
+        EXPECT_FALSE(controls.empty());
+        for (IControl* control : controls) EXPECT_EQ(control->Bindings().Value(0), param->CurrentAsNormalized());
     }
 }
 

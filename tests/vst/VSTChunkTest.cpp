@@ -115,9 +115,11 @@ TEST_F(VSTChunks, LoadingRefreshesTheEditor) {
     ASSERT_FALSE(control->ValuesFor(0).empty());
     EXPECT_DOUBLE_EQ(control->ValuesFor(0).back(), 0.75);
 
+    // A short chunk fails, and the editor shows what it loaded all the same.
     control->deliveries.clear();
-    EXPECT_EQ(SetChunk(1, WithHeader(Doubles({-12.0, 3.0}))), 0);  // short: no refresh
-    EXPECT_TRUE(control->deliveries.empty());
+    EXPECT_EQ(SetChunk(1, WithHeader(Doubles({-12.0, 3.0}))), 0);
+    ASSERT_FALSE(control->ValuesFor(0).empty());
+    EXPECT_DOUBLE_EQ(control->ValuesFor(0).back(), 0.25);
 }
 
 TEST_F(VSTChunks, ChunksTheHostMaySend) {
