@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "compressor/CompMath.h"
+#include "compressor/CompPass.h"
 #include "core/IFxEditor.h"
 
 namespace {
@@ -57,9 +58,9 @@ constexpr double kFastReleaseSeconds = 0.03;
 constexpr double kSlowChargeSeconds = 0.74;
 constexpr double kSlowShare = 0.789;
 
-// The gain cell: reduction in octaves = slope_scale * k * detector + offset.
+// The gain cell's slope: reduction in octaves = slope_scale * k * detector +
+// offset (comppass::kGainOffset).
 constexpr double kSlopeScale = 1.77;
-constexpr double kGainOffset = 0.06;
 
 constexpr double kGainGlideDbPerSecond = 180;
 constexpr double kGainSnapDb = 0.1;
@@ -110,25 +111,6 @@ double DecayPerSample(double seconds, double sampleRate) {
     return sampleRate > 0 ? CompMath::Exp(-1 / (seconds * sampleRate)) : 0;
 }
 
-// Detector transfer of the side chain: positive (no reduction) for quiet
-// inputs, falling with the level; limited to 0 and below (0 < curve ? 0 : curve).
-// The logarithm's argument is at least 0.0179 for any finite level; an
-// infinite or NaN level makes the linear term, and so the curve, -infinity or
-// NaN whatever the logarithm gives.
-CompMath::Pair DetectorDepth(CompMath::Pair level) {
-    using CompMath::Pair;
-    const Pair logarithm = CompMath::LogOfNormal(Pair(5.26701272074567) * level + Pair(0.0178615460309078));
-    const Pair curve =
-        Pair(-0.138627144172033) * level - (Pair(0.640469614319393) * logarithm + Pair(2.38714128109653));
-    return Min(Pair(0.0), curve);
-}
-
-// Gain factor (0 < factor <= 1) for a smoothed detector depth.
-CompMath::Pair GainCellFactor(CompMath::Pair slope, CompMath::Pair depth) {
-    using CompMath::Pair;
-    return CompMath::Exp2(Min(Pair(0.0), slope * depth + Pair(kGainOffset)));
-}
-
 // One glide step toward target: snaps when within snap, and never steps past
 // the target (which matters only at rates so low that a step exceeds the snap).
 double GlideToward(double current, double target, double step, double snap) {
@@ -139,30 +121,22 @@ double GlideToward(double current, double target, double step, double snap) {
     return current < target ? current + step : current - step;
 }
 
-// Two frames at a time, from frame i; an odd last frame is paired with itself.
-struct FramePair {
-    static CompMath::Pair Load(const double* samples, int32_t i) { return CompMath::Pair::Load(samples + i); }
-    static void Store(double* samples, int32_t i, CompMath::Pair values) { values.Store(samples + i); }
-};
-struct LastFrame {
-    static CompMath::Pair Load(const double* samples, int32_t i) { return CompMath::Pair(samples[i]); }
-    static void Store(double* samples, int32_t i, CompMath::Pair values) { samples[i] = values.First(); }
-};
-
-template <typename Body>
-void ForEachPair(int32_t frames, Body body) {
-    int32_t i = 0;
-    for (; i + 1 < frames; i += 2) {
-        body(i, FramePair());
-    }
-    if (i < frames) {
-        body(i, LastFrame());
-    }
+// Whether this processor, and the system it runs, can run AVX2 code.
+bool ProcessorHasAvx2() {
+#if COMPMATH_HAS_WIDE
+    static const bool has = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
+    return has;
+#else
+    return false;
+#endif
 }
 
 }  // namespace
 
-CComp::CComp() { Recalculate(); }
+CComp::CComp() : useAvx2_(ProcessorHasAvx2()) { Recalculate(); }
 
 // --- Coefficients ---
 
@@ -212,8 +186,9 @@ void CComp::GetCoefficients(double out[kCoefficientCount]) const {
 
 double CComp::StaticGainDb(double x) const {
     const double level = coefficients_[kThresholdScale] * coefficients_[kRatioScale] * std::fabs(x);
-    const CompMath::Pair depth = DetectorDepth(CompMath::Pair(level));
-    const double factor = GainCellFactor(CompMath::Pair(kSlopeScale * coefficients_[kSlope]), depth).First();
+    const CompMath::Pair depth = comppass::DetectorDepth(CompMath::Pair(level));
+    const double factor =
+        comppass::GainCellFactor(CompMath::Pair(kSlopeScale * coefficients_[kSlope]), depth).First();
     return 20 * CompMath::Log10(factor);
 }
 
@@ -240,18 +215,12 @@ void CComp::Process(double** channels, const double* key, int32_t frames, bool m
     }
 }
 
-// One pass over up to kPassFrames frames, in steps that each run over all
-// frames: the input gain and the detector (two frames at a time), the
-// release and attack recursion (frame by frame, the only serial part), the
-// gain cell (two at a time), then output gain and mix. Every frame gets
-// exactly the arithmetic of the frame-by-frame description; the meter peak
-// and minimum gain are a maximum and a minimum, which do not depend on order.
+// One pass over up to kPassFrames frames: the glides' per-frame values, then
+// the pass's two loops (CompPass.h) in the lanes this instance uses.
 void CComp::ProcessPass(double* left, double* right, const double* key, int32_t frames) {
-    using CompMath::Pair;
     alignas(16) double inputFactors[kPassFrames + 1];
     alignas(16) double outputFactors[kPassFrames + 1];
     alignas(16) double mixes[kPassFrames + 1];
-    alignas(16) double levels[kPassFrames + 1];  // detector depth, then smoothed, then gain factor
 
     const double gainStep = GlideStep(kGainGlideDbPerSecond);
     const bool inputGliding = FillGlide(inputGain_, inputGainTarget_, gainStep, kGainSnapDb, frames, inputFactors);
@@ -271,71 +240,58 @@ void CComp::ProcessPass(double* left, double* right, const double* key, int32_t 
     if (outputGliding) {
         ToFactors(outputFactors, frames);
     }
-    const Pair inputFactor(DbToFactor(inputGain_));
-    const Pair outputFactor(DbToFactor(outputGain_));
-    const Pair mix(mix_);
-
-    // Input gain and detector.
-    const Pair detectorScale(coefficients_[kRatioScale] * coefficients_[kThresholdScale]);
-    Pair peak(meterPeak_);
-    ForEachPair(frames, [&](int32_t i, auto frame) {
-        const Pair factor = inputGliding ? frame.Load(inputFactors, i) : inputFactor;
-        const Pair gainedLeft = frame.Load(left, i) * factor;
-        const Pair gainedRight = frame.Load(right, i) * factor;
-        if (!meterAfterGain_) {
-            peak = Max(Max(gainedRight, gainedLeft), peak);  // peak < max(L, R) ? max(L, R) : peak
-        }
-        const Pair detector = key != nullptr ? Abs(frame.Load(key, i)) : Max(Abs(gainedRight), Abs(gainedLeft));
-        frame.Store(levels, i, DetectorDepth(detector * detectorScale));
-    });
-
-    // Release and attack, frame by frame.
-    if (twoStageRelease_) {
-        RunTwoStageRelease(levels, frames);
+    const comppass::Gains gains = {inputGliding ? inputFactors : nullptr, DbToFactor(inputGain_),
+                                   outputGliding ? outputFactors : nullptr, DbToFactor(outputGain_),
+                                   mixGliding ? mixes : nullptr, mix_};
+    const comppass::Channels channels = {left, right, key, frames, meterAfterGain_};
+    if (useAvx2_) {
+        RunLoopsAvx2(channels, gains);
     } else {
-        RunOneStageRelease(levels, frames);
+        RunLoops<false>(channels, gains);
     }
-
-    // Gain cell, then output gain and mix. A mix of 0 returns the dry input
-    // bit for bit: the channels already hold it.
-    const Pair slope(kSlopeScale * coefficients_[kSlope]);
-    const bool dryOnly = !mixGliding && mix_ == 0;
-    const Pair dryShare(1 - mix_);
-    Pair minGain(minGain_);
-    ForEachPair(frames, [&](int32_t i, auto frame) {
-        const Pair reduction = GainCellFactor(slope, frame.Load(levels, i));
-        minGain = Min(reduction, minGain);  // reduction < minimum ? reduction : minimum
-        if (dryOnly) {
-            return;
-        }
-        const Pair wetGain = (outputGliding ? frame.Load(outputFactors, i) : outputFactor) * reduction;
-        const Pair factor = inputGliding ? frame.Load(inputFactors, i) : inputFactor;
-        const Pair dryLeft = frame.Load(left, i);
-        const Pair dryRight = frame.Load(right, i);
-        Pair outLeft, outRight;
-        if (mixGliding) {
-            const Pair m = frame.Load(mixes, i);
-            const Pair dry = Equal(m, Pair(0.0));
-            outLeft = Select(dry, dryLeft, ((dryLeft * factor) * wetGain) * m + (Pair(1.0) - m) * dryLeft);
-            outRight = Select(dry, dryRight, ((dryRight * factor) * wetGain) * m + (Pair(1.0) - m) * dryRight);
-        } else {
-            outLeft = ((dryLeft * factor) * wetGain) * mix + dryShare * dryLeft;
-            outRight = ((dryRight * factor) * wetGain) * mix + dryShare * dryRight;
-        }
-        frame.Store(left, i, outLeft);
-        frame.Store(right, i, outRight);
-        if (meterAfterGain_) {
-            peak = Max(Max(outRight, outLeft), peak);
-        }
-    });
-    if (dryOnly && meterAfterGain_) {
-        ForEachPair(frames, [&](int32_t i, auto frame) {
-            peak = Max(Max(frame.Load(right, i), frame.Load(left, i)), peak);
-        });
-    }
-    meterPeak_ = std::max(peak.First(), peak.Second());
-    minGain_ = std::min(minGain.First(), minGain.Second());
 }
+
+template <bool kFour>
+[[gnu::always_inline]] inline void CComp::RunLoops(const comppass::Channels& channels, const comppass::Gains& gains) {
+    using Running = comppass::Running<kFour>;
+    using Lanes = typename Running::Lanes;
+    alignas(16) double levels[kPassFrames];
+    Lanes peak(meterPeak_);
+    comppass::DetectLevels<kFour>(channels, gains, coefficients_[kRatioScale] * coefficients_[kThresholdScale],
+                                  levels, peak);
+    const double slope = kSlopeScale * coefficients_[kSlope];
+    Lanes minGain(minGain_);
+    if (twoStageRelease_) {
+        comppass::TwoStageRelease release(coefficients_[kSlowCharge], coefficients_[kFastRelease], kSlowShare,
+                                          coefficients_[kOneMinusPole], -coefficients_[kNegativePole], state_.fast,
+                                          state_.slow, state_.smoothed);
+        comppass::ApplyGainCell<kFour>(channels, gains, slope, levels, release, peak, minGain);
+        state_.fast = release.Fast();
+        state_.slow = release.Slow();
+        state_.smoothed = release.Smoothed();
+    } else {
+        comppass::OneStageRelease release(coefficients_[kReleaseFactor], coefficients_[kOneMinusPole],
+                                          -coefficients_[kNegativePole], state_.held, state_.smoothed);
+        comppass::ApplyGainCell<kFour>(channels, gains, slope, levels, release, peak, minGain);
+        state_.held = release.Held();
+        state_.smoothed = release.Smoothed();
+    }
+    meterPeak_ = Running::Largest(peak);
+    minGain_ = Running::Smallest(minGain);
+}
+
+// The loops four frames at a time, compiled for AVX2; called only where the
+// processor has it.
+#if COMPMATH_HAS_WIDE
+__attribute__((target("avx2"))) void CComp::RunLoopsAvx2(const comppass::Channels& channels,
+                                                         const comppass::Gains& gains) {
+    RunLoops<true>(channels, gains);
+}
+#else
+void CComp::RunLoopsAvx2(const comppass::Channels& channels, const comppass::Gains& gains) {
+    RunLoops<false>(channels, gains);
+}
+#endif
 
 // Steps a gain glide through the pass, leaving each frame's value in dB in
 // values; false (and nothing filled) when the gain stands at its target.
@@ -358,61 +314,6 @@ void CComp::ToFactors(double* values, int32_t frames) {
     for (int32_t i = 0; i < frames; i += 2) {
         DbToFactor(CompMath::Pair::Load(values + i)).Store(values + i);
     }
-}
-
-// F follows a deeper detector at once and otherwise decays by the release
-// factor; the attack smooths it. Branch-free: the choice is a lane mask.
-void CComp::RunOneStageRelease(double* levels, int32_t frames) {
-    using CompMath::Pair;
-    const Pair releaseFactor(coefficients_[kReleaseFactor]);
-    const Pair oneMinusPole(coefficients_[kOneMinusPole]);
-    const Pair pole(-coefficients_[kNegativePole]);
-    Pair held(state_.held);
-    Pair smoothed(state_.smoothed);
-    for (int32_t i = 0; i < frames; ++i) {
-        const Pair target(levels[i]);
-        held = Select(LessOrEqual(target, held), target, releaseFactor * held);
-        smoothed = oneMinusPole * held + pole * smoothed;
-        levels[i] = smoothed.First();
-    }
-    state_.held = held.First();
-    state_.smoothed = smoothed.First();
-}
-
-// When more reduction is needed the slow stage charges toward its share and
-// the fast stage takes the rest at once; otherwise both release, the fast
-// stage draining into the slow one.
-void CComp::RunTwoStageRelease(double* levels, int32_t frames) {
-    using CompMath::Pair;
-    const Pair slowCharge(coefficients_[kSlowCharge]);
-    const Pair slowKeep(1 - coefficients_[kSlowCharge]);
-    const Pair fastRelease(coefficients_[kFastRelease]);
-    const Pair fastDrain(1 - coefficients_[kFastRelease]);
-    const Pair slowShare(kSlowShare);
-    const Pair oneMinusPole(coefficients_[kOneMinusPole]);
-    const Pair pole(-coefficients_[kNegativePole]);
-    Pair fast(state_.fast);
-    Pair slow(state_.slow);
-    Pair sum = fast + slow;
-    Pair smoothed(state_.smoothed);
-    // Both outcomes, and their sums, are formed before the comparison picks
-    // one, so that each frame waits on the last one as little as possible.
-    for (int32_t i = 0; i < frames; ++i) {
-        const Pair target(levels[i]);
-        const Pair deeper = Less(target, sum);
-        const Pair chargedSlow = slow + slowCharge * (slowShare * target - slow);
-        const Pair chargedFast = target - chargedSlow;
-        const Pair releasedSlow = slowKeep * slow + fastDrain * fast;
-        const Pair releasedFast = fastRelease * fast;
-        slow = Select(deeper, chargedSlow, releasedSlow);
-        fast = Select(deeper, chargedFast, releasedFast);
-        sum = Select(deeper, chargedFast + chargedSlow, releasedFast + releasedSlow);
-        smoothed = oneMinusPole * sum + pole * smoothed;
-        levels[i] = smoothed.First();
-    }
-    state_.fast = fast.First();
-    state_.slow = slow.First();
-    state_.smoothed = smoothed.First();
 }
 
 // --- Meters ---
@@ -500,6 +401,8 @@ void CComp::SetTwoStageRelease(bool on) {
 }
 
 void CComp::SetBypass(bool on) { bypass_ = on; }
+void CComp::UseAvx2(bool allowed) { useAvx2_ = allowed && ProcessorHasAvx2(); }
+bool CComp::UsesAvx2() const { return useAvx2_; }
 void CComp::SetAuxFlag(bool on) { auxFlag_ = on; }
 
 void CComp::SetInputGain(double db) {

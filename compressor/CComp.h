@@ -14,6 +14,10 @@
 #include <cstdint>
 
 class IFxEditor;
+namespace comppass {
+struct Channels;
+struct Gains;
+}  // namespace comppass
 
 class CComp final {
 public:
@@ -91,6 +95,12 @@ public:
 
     bool GetMeterAfterGain() const { return meterAfterGain_; }
 
+    // Processing runs four frames at a time in AVX2 registers where the
+    // processor has them (the default), else two at a time in SSE2 ones; the
+    // same bits either way. false keeps it to SSE2 (tests compare the two).
+    void UseAvx2(bool allowed);
+    bool UsesAvx2() const;
+
 private:
     // Side-chain states that persist across blocks.
     struct SideChainState {
@@ -108,11 +118,12 @@ private:
     void CountMeterFrames(int32_t frames, IFxEditor* graphics);
     double GlideStep(double perSecond) const;
     void ProcessPass(double* left, double* right, const double* key, int32_t frames);
+    template <bool kFour>
+    void RunLoops(const comppass::Channels& channels, const comppass::Gains& gains);
+    void RunLoopsAvx2(const comppass::Channels& channels, const comppass::Gains& gains);
     static bool FillGlide(double& current, double target, double step, double snap, int32_t frames,
                           double* values);
     static void ToFactors(double* values, int32_t frames);
-    void RunOneStageRelease(double* levels, int32_t frames);
-    void RunTwoStageRelease(double* levels, int32_t frames);
 
     // Frames per processing pass (its scratch arrays live on the stack).
     static constexpr int32_t kPassFrames = 256;
@@ -139,4 +150,5 @@ private:
     int32_t meterCounter_ = 0;
     SideChainState state_;
     double coefficients_[kCoefficientCount] = {};
+    bool useAvx2_ = false;
 };

@@ -1,8 +1,9 @@
 // CComp::Process on 512-frame stereo blocks, reported in ns per frame: with
 // steady settings, and while the input gain, output gain and mix glide; and
 // the first shipped signal path (one frame at a time, the C library's
-// functions) on the same material as the reference for the goal line at the
-// end.
+// functions) on the same material as the reference for the goal lines at the
+// end. Steady compression runs in the lanes the processor offers (four frames
+// at a time with AVX2) and, for processors without AVX2, kept to SSE2.
 
 #include <benchmark/benchmark.h>
 
@@ -32,8 +33,9 @@ std::vector<double> Material(uint32_t seed) {
     return out;
 }
 
-CComp MakeCompressor(bool twoStage) {
+CComp MakeCompressor(bool twoStage, bool sse2Only = false) {
     CComp comp;
+    comp.UseAvx2(!sse2Only);
     comp.SetSampleRate(kRate);
     comp.SetThreshold(-30);
     comp.SetRatio(4);
@@ -52,7 +54,7 @@ void ReportPerFrame(benchmark::State& state) {
 }
 
 void ProcessSteady(benchmark::State& state) {
-    CComp comp = MakeCompressor(state.range(0) != 0);
+    CComp comp = MakeCompressor(state.range(0) != 0, state.range(1) != 0);
     const std::vector<double> left = Material(1), right = Material(2);
     std::vector<double> outLeft(left), outRight(right);
     double* channels[2] = {outLeft.data(), outRight.data()};
@@ -69,7 +71,7 @@ void ProcessSteady(benchmark::State& state) {
     }
     ReportPerFrame(state);
 }
-BENCHMARK(ProcessSteady)->Arg(0)->Arg(1)->ArgName("twoStage");
+BENCHMARK(ProcessSteady)->ArgsProduct({{0, 1}, {0, 1}})->ArgNames({"twoStage", "sse2Only"});
 
 // The same steady compression through the first shipped path.
 void ReferenceSteady(benchmark::State& state) {
@@ -127,8 +129,12 @@ BENCHMARK(ProcessGliding)->Arg(0)->Arg(1)->ArgName("twoStage");
 int main(int argc, char** argv) {
     return RunBenchmarksWithGoals(
         argc, argv,
-        {{"compressor steady, one-stage, vs first path", "ProcessSteady/twoStage:0", "ReferenceSteady/twoStage:0",
+        {{"compressor steady, one-stage, vs first path", "ProcessSteady/twoStage:0/sse2Only:0",
+          "ReferenceSteady/twoStage:0", 0.6},
+         {"compressor steady, two-stage, vs first path", "ProcessSteady/twoStage:1/sse2Only:0",
+          "ReferenceSteady/twoStage:1", 0.6},
+         {"the same, one-stage, SSE2 only", "ProcessSteady/twoStage:0/sse2Only:1", "ReferenceSteady/twoStage:0",
           0.6},
-         {"compressor steady, two-stage, vs first path", "ProcessSteady/twoStage:1", "ReferenceSteady/twoStage:1",
+         {"the same, two-stage, SSE2 only", "ProcessSteady/twoStage:1/sse2Only:1", "ReferenceSteady/twoStage:1",
           0.6}});
 }

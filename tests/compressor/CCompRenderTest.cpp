@@ -2,7 +2,7 @@
 // changed between blocks, glides, both release models, odd block sizes):
 // every frame and every meter reading stays within 1e-9 dB of the first
 // shipped signal path, and the output bits are the stored ones in every
-// build.
+// build and in both lane widths.
 
 #include <gtest/gtest.h>
 
@@ -76,6 +76,8 @@ struct RenderCase {
 
 void PrintTo(const RenderCase& c, std::ostream* os) { *os << c.name; }
 
+void Apply(ReferenceComp& reference, const ReferenceComp::Settings& s) { reference.Apply(s); }
+
 void Apply(CComp& comp, const ReferenceComp::Settings& s) {
     comp.SetThreshold(s.threshold);
     comp.SetRatio(s.ratio);
@@ -107,61 +109,95 @@ double DbApart(double a, double b) {
     return std::fabs(20 * std::log10(std::fabs(a / b)));
 }
 
-class Render : public ::testing::TestWithParam<RenderCase> {};
+// Output and meter readings of one render.
+struct Rendered {
+    std::vector<double> left, right, levels, gains;
+};
 
-TEST_P(Render, StaysWithinANanodecibelOfTheFirstPathAndKeepsItsBits) {
-    const RenderCase& c = GetParam();
-    std::vector<double> left, right;
+// Runs the session's material through the compressor (with the lanes given,
+// for CComp) in blocks of changing size, applying the session's changes.
+template <typename Compressor, typename ProcessBlock>
+Rendered RenderSession(const RenderCase& c, Compressor& comp, ProcessBlock process) {
+    Rendered out;
     if (c.steps) {
-        Steps(left, right);
+        Steps(out.left, out.right);
     } else {
-        Material(left, right);
+        Material(out.left, out.right);
     }
-    const int32_t totalFrames = static_cast<int32_t>(left.size());
-    std::vector<double> refLeft = left, refRight = right;
-
-    CComp comp;
-    comp.SetSampleRate(c.rate);
-    ReferenceComp reference(c.rate, c.changes.front().settings);
-    MeterRecorder meters, refMeters;
+    const int32_t totalFrames = static_cast<int32_t>(out.left.size());
+    MeterRecorder meters;
     const int32_t blockSizes[] = {512, 37, 1024, 1, 300, 4096, 128, 777};
     size_t change = 0;
     int32_t block = 0;
     for (int32_t start = 0; start < totalFrames; ++block) {
         if (change < c.changes.size() && c.changes[change].atBlock == block) {
             Apply(comp, c.changes[change].settings);
-            reference.Apply(c.changes[change].settings);
             ++change;
         }
         const int32_t frames = std::min(blockSizes[block % 8], totalFrames - start);
-        double* channels[2] = {left.data() + start, right.data() + start};
-        comp.Process(channels, nullptr, frames, c.meterAfterGain, &meters);
-        double* refChannels[2] = {refLeft.data() + start, refRight.data() + start};
-        reference.Process(refChannels, frames, c.meterAfterGain, &refMeters);
+        double* channels[2] = {out.left.data() + start, out.right.data() + start};
+        process(comp, channels, frames, &meters);
         start += frames;
     }
+    out.levels = meters.Levels();
+    out.gains = meters.Gains();
+    return out;
+}
 
-    double worst = 0;
-    for (size_t i = 0; i < left.size(); ++i) {
-        worst = std::max({worst, DbApart(left[i], refLeft[i]), DbApart(right[i], refRight[i])});
-    }
-    EXPECT_LE(worst, 1e-9) << "dB";
-    const std::vector<double> levels = meters.Levels(), gains = meters.Gains();
-    const std::vector<double> refLevels = refMeters.Levels(), refGains = refMeters.Gains();
-    ASSERT_EQ(levels.size(), refLevels.size());
-    ASSERT_EQ(gains.size(), refGains.size());
-    double worstMeter = 0;
-    for (size_t i = 0; i < levels.size(); ++i) {
-        worstMeter = std::max({worstMeter, 60 * std::fabs(levels[i] - refLevels[i]), DbApart(gains[i], refGains[i])});
-    }
-    EXPECT_LE(worstMeter, 1e-9) << "dB";
+class Render : public ::testing::TestWithParam<RenderCase> {};
 
-    uint64_t hash = 14695981039346656037ULL;
-    hash = Hash(left, hash);
-    hash = Hash(right, hash);
-    hash = Hash(levels, hash);
-    hash = Hash(gains, hash);
-    EXPECT_EQ(hash, c.storedHash) << std::hex << "0x" << hash;
+// Both lane widths (four frames at a time in AVX2 registers where the
+// processor has them, two in SSE2 ones) give the stored bits.
+TEST_P(Render, StaysWithinANanodecibelOfTheFirstPathAndKeepsItsBits) {
+    const RenderCase& c = GetParam();
+    ReferenceComp reference(c.rate, c.changes.front().settings);
+    const Rendered expected = RenderSession(
+        c, reference, [&](ReferenceComp& ref, double** channels, int32_t frames, MeterRecorder* meters) {
+            ref.Process(channels, frames, c.meterAfterGain, meters);
+        });
+    for (const bool avx2 : {true, false}) {
+        SCOPED_TRACE(avx2 ? "AVX2 lanes where the processor has them" : "SSE2 lanes");
+        CComp comp;
+        comp.UseAvx2(avx2);
+        comp.SetSampleRate(c.rate);
+        const Rendered got =
+            RenderSession(c, comp, [&](CComp& ours, double** channels, int32_t frames, MeterRecorder* meters) {
+                ours.Process(channels, nullptr, frames, c.meterAfterGain, meters);
+            });
+
+        double worst = 0;
+        for (size_t i = 0; i < got.left.size(); ++i) {
+            worst = std::max({worst, DbApart(got.left[i], expected.left[i]), DbApart(got.right[i], expected.right[i])});
+        }
+        EXPECT_LE(worst, 1e-9) << "dB";
+        ASSERT_EQ(got.levels.size(), expected.levels.size());
+        ASSERT_EQ(got.gains.size(), expected.gains.size());
+        double worstMeter = 0;
+        for (size_t i = 0; i < got.levels.size(); ++i) {
+            worstMeter = std::max(
+                {worstMeter, 60 * std::fabs(got.levels[i] - expected.levels[i]), DbApart(got.gains[i], expected.gains[i])});
+        }
+        EXPECT_LE(worstMeter, 1e-9) << "dB";
+
+        uint64_t hash = 14695981039346656037ULL;
+        hash = Hash(got.left, hash);
+        hash = Hash(got.right, hash);
+        hash = Hash(got.levels, hash);
+        hash = Hash(got.gains, hash);
+        EXPECT_EQ(hash, c.storedHash) << std::hex << "0x" << hash;
+    }
+}
+
+// The four-frame lanes are the default wherever the processor and system
+// run AVX2, and a compressor can be kept to the two-frame ones.
+TEST(RenderLanes, FourFrameLanesWhereverTheProcessorHasThem) {
+    const bool processorHasAvx2 = __builtin_cpu_supports("avx2") != 0;
+    CComp comp;
+    EXPECT_EQ(comp.UsesAvx2(), processorHasAvx2);
+    comp.UseAvx2(false);
+    EXPECT_FALSE(comp.UsesAvx2());
+    comp.UseAvx2(true);
+    EXPECT_EQ(comp.UsesAvx2(), processorHasAvx2);
 }
 
 ReferenceComp::Settings Make(double threshold, double ratio, double attack, double release, double outputGain,
