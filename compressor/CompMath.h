@@ -382,8 +382,8 @@ template <typename V>
 }
 
 // 2^x: x = n + f with n integral and |f| <= 1/2 (exact), then 2^n e^(f ln 2).
-// The limits are applied so that a NaN passes them (b when either is NaN),
-// and then every step: NaN in, the same NaN out.
+// The limits let a NaN through (Min and Max give b when either is NaN), and
+// so does every step after them: a quiet NaN comes out as it went in.
 template <typename V>
 [[gnu::always_inline]] inline V Exp2(V x) {
     const V clamped = Min(V(1100.0), Max(V(-1100.0), x));

@@ -105,12 +105,16 @@ private:
 
 // Groups of frames from frame i. Lanes is the type the group computes in;
 // Smooth runs the release and attack over the group's frames in order.
-struct FramePair {
-    using Lanes = Pair;
-    [[gnu::always_inline]] static Lanes Load(const double* samples, int32_t i) { return Pair::Load(samples + i); }
-    [[gnu::always_inline]] static void Store(double* samples, int32_t i, Lanes values) { values.Store(samples + i); }
+template <typename V>
+struct WholeLanes {
+    using Lanes = V;
+    [[gnu::always_inline]] static V Load(const double* samples, int32_t i) { return V::Load(samples + i); }
+    [[gnu::always_inline]] static void Store(double* samples, int32_t i, V values) { values.Store(samples + i); }
+};
+
+struct FramePair : WholeLanes<Pair> {
     template <typename Release>
-    [[gnu::always_inline]] static Lanes Smooth(Release& release, const double* levels, int32_t i) {
+    [[gnu::always_inline]] static Pair Smooth(Release& release, const double* levels, int32_t i) {
         const Pair first = release.Step(Pair::LoadFirst(levels + i));
         const Pair second = release.Step(Pair::LoadFirst(levels + i + 1));
         return JoinFirsts(first, second);
@@ -134,12 +138,9 @@ struct LastFrame {
 #if COMPMATH_HAS_WIDE
 using CompMath::Wide;
 
-struct FrameFour {
-    using Lanes = Wide;
-    [[gnu::always_inline]] static Lanes Load(const double* samples, int32_t i) { return Wide::Load(samples + i); }
-    [[gnu::always_inline]] static void Store(double* samples, int32_t i, Lanes values) { values.Store(samples + i); }
+struct FrameFour : WholeLanes<Wide> {
     template <typename Release>
-    [[gnu::always_inline]] static Lanes Smooth(Release& release, const double* levels, int32_t i) {
+    [[gnu::always_inline]] static Wide Smooth(Release& release, const double* levels, int32_t i) {
         const Pair earlier = FramePair::Smooth(release, levels, i);  // in frame order
         return Wide(earlier, FramePair::Smooth(release, levels, i + 2));
     }
