@@ -414,6 +414,20 @@ void CComp::SetInputGain(double db) {
 // Limited to 0..1, so no host or layout value can leave the processed path out.
 void CComp::SetMix(double mix) { mixTarget_ = LimitedOr(mix, kMixRange, mixTarget_); }
 
+void CComp::SettleGlides() {
+    inputGain_ = inputGainTarget_;
+    outputGain_ = outputGainTarget_;
+    mix_ = mixTarget_;
+}
+
+void CComp::ClearHistory() {
+    state_ = SideChainState();
+    meterPeak_ = 0;
+    meterLevel_ = 0;
+    meterCounter_ = 0;
+    minGain_ = 1;
+}
+
 double CComp::GetThreshold() const { return threshold_; }
 double CComp::GetRatio() const { return ratio_; }
 double CComp::GetAttack() const { return attack_; }

@@ -55,6 +55,11 @@ public:
     // 0 dry to 1 processed (limited to that range).
     virtual void SetInputGain(double db);
     virtual void SetMix(double mix);
+    // Ends the input gain, output gain and mix glides at their targets.
+    void SettleGlides();
+    // Forgets the signal: the side-chain stages, the meters and the smallest
+    // gain start again as after construction.
+    void ClearHistory();
 
     virtual double GetThreshold() const;
     virtual double GetRatio() const;

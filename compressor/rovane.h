@@ -46,9 +46,16 @@ public:
     explicit rovane(IFxResources* resources);
     ~rovane() override;
 
+    // Until the first block after construction or a reset, a change of the
+    // input gain, output gain or mix takes effect at once; from then on it glides.
     void ParamChanged(int32_t index) override;
     void ProcessAudio(double** inputs, double** outputs, int32_t frames) override;
     void SampleRateChanged() override;
+    // A restart (deactivation, a new rate or block size) begins from silence:
+    // the side chain and the meters are cleared and every glide ends at its
+    // target. The reset that closes a state load leaves them alone, so a
+    // state loaded while the audio runs glides as any other change does.
+    void ResetProcessing() override;
 
     // --- Read access (tests, tools) ---
     const CComp& Compressor() const { return compressor_; }
@@ -62,4 +69,6 @@ private:
     IGraphics* graphics_ = nullptr;  // owned by the plug-in base once bound
     CComp compressor_;
     bool meterAfterGain_ = true;
+    // No block processed since construction or the last reset.
+    bool beforeFirstBlock_ = true;
 };

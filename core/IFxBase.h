@@ -183,6 +183,9 @@ public:
     int32_t HostId() const { return hostId_; }
     int32_t HostVersion() const { return hostVersion_; }
     bool Bypassed() const { return bypassed_; }
+    // True while UnserializeParams runs: during the ParamChanged calls of a
+    // state load and the ResetProcessing that follows them.
+    bool LoadingParams() const { return loadingParams_; }
 
 protected:
     void SetSampleRateField(double rate) { sampleRate_ = rate; }
@@ -241,6 +244,7 @@ private:
     bool mappingEnabled_ = false;
     Surmelo::Connection* mappingConnection_ = nullptr;
     bool mappingStarting_ = false;  // while the constructor starts the connection
+    bool loadingParams_ = false;
 
     // Host output buffers of the current block, kept so that the ones no
     // line claims can be silenced.

@@ -33,6 +33,8 @@ bool IFxBase::SaveParams(IStateChunk* chunk) {
 
 int32_t IFxBase::UnserializeParams(const IStateChunk* chunk, int32_t position) {
     ILockGuard guard(lock_);
+    const bool wasLoading = loadingParams_;
+    loadingParams_ = true;
     if (chunk == nullptr && position >= 0) position = -1;
     for (int32_t i = 0; i < NumParams() && position >= 0; ++i) {
         IFxParameter* param = ParamAt(i);
@@ -50,6 +52,7 @@ int32_t IFxBase::UnserializeParams(const IStateChunk* chunk, int32_t position) {
     for (int32_t i = 0; i < NumParams(); ++i) ParamChanged(i);
     ResetProcessing();
     PushParamsToEditor();
+    loadingParams_ = wasLoading;
     return position;
 }
 

@@ -424,6 +424,27 @@ bool CFilter::SettingsDiffer(double gain, double frequency, double q) const {
 
 // ------------------------------------------------------------------ gliding
 
+void CFilter::Settle() {
+    if (gain_ != gainTarget_ || frequency_ != frequencyTarget_) {
+        gain_ = gainTarget_;
+        frequency_ = frequencyTarget_;
+        Recalculate();
+    }
+    for (int32_t i = 0; i < kSlotCount; ++i) {
+        if (slots_[i] != nullptr) {
+            *slots_[i] = targets_[i];
+        }
+    }
+}
+
+void CFilter::ClearHistory() {
+    x1_ = x2_ = 0.0;
+    u1_ = u2_ = 0.0;
+    y1_ = y2_ = 0.0;
+    w1_ = w2_ = 0.0;
+    sampleCounter_ = 0;
+}
+
 void CFilter::Recalculate() {
     SelectTables();
     BindCoefficients();

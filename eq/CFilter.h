@@ -113,6 +113,12 @@ public:
     // Makes value the new glide target and takes the first step toward it;
     // false when the value is not a number or changes nothing.
     bool Retarget(double value, double& current, double& target);
+    // Ends every glide at once: gain and frequency take their targets, and
+    // the live coefficients the targets' values. Not for the audio thread.
+    void Settle();
+    // Forgets the signal: the sections' memories are cleared and the
+    // smoothing count starts again, as after construction.
+    void ClearHistory();
 
     // Live target coefficients, in live-slot order (for tests and displays).
     const double* GetTargets() const { return targets_; }

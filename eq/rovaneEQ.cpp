@@ -32,11 +32,11 @@ rovaneEQ::rovaneEQ(IFxResources* resources)
     BindGraphics(editor.Release());
     // A new instance sounds as its parameters say from its first block, not
     // only once the host sends values, and not after a glide from the filters'
-    // construction values: that glide colours the first blocks (the low
-    // shelf starts with its full mix) and silences a band for its first 257
-    // samples the first time it is switched on.
+    // construction values: that glide would colour the first blocks (the low
+    // shelf starts with its full mix) and silence a band for its first 257
+    // samples the first time it is switched on. Before the first block the
+    // values take effect at once.
     ApplyAllParams();
-    SettleFilters();
 }
 
 rovaneEQ::~rovaneEQ() = default;
@@ -45,26 +45,27 @@ void rovaneEQ::ApplyAllParams() {
     for (int32_t i = 0; i < NumParams(); ++i) ParamChanged(i);
 }
 
-void rovaneEQ::SettleFilters() {
-    constexpr int32_t kChunk = 512;
-    // Silence in, silence out: the filters' states stay at rest.
-    double silenceLeft[kChunk] = {};
-    double silenceRight[kChunk] = {};
-    CFilter* const left[] = {&highpass_[0], &band1_[0], &band2_[0], &highShelf_[0], &lowShelf_[0], &lowpass_[0]};
-    CFilter* const right[] = {&highpass_[1], &band1_[1], &band2_[1], &highShelf_[1], &lowShelf_[1], &lowpass_[1]};
-    constexpr int32_t kBands = int32_t(sizeof left / sizeof left[0]);
-    bool bypassed[kBands];
-    for (int32_t band = 0; band < kBands; ++band) {
-        bypassed[band] = left[band]->GetBypass();
-        left[band]->SetBypass(false);
-        right[band]->SetBypass(false);
-    }
-    for (int32_t done = 0; done < kSettleFrames; done += kChunk)
-        CFilter::ProcessStereoChain(left, right, kBands, silenceLeft, silenceRight, kChunk);
-    for (int32_t band = 0; band < kBands; ++band) {
-        left[band]->SetBypass(bypassed[band]);
-        right[band]->SetBypass(bypassed[band]);
-    }
+template <typename F>
+void rovaneEQ::ForEachFilter(F f) {
+    CFilter* const filters[] = {&band1_[0],    &band1_[1],    &band2_[0],    &band2_[1],
+                                &lowpass_[0],  &lowpass_[1],  &highpass_[0], &highpass_[1],
+                                &lowShelf_[0], &lowShelf_[1], &highShelf_[0], &highShelf_[1]};
+    for (CFilter* filter : filters) f(*filter);
+}
+
+void rovaneEQ::SettleGlides() {
+    ForEachFilter([](CFilter& filter) { filter.Settle(); });
+    outputGain_ = outputGainTarget_;
+}
+
+void rovaneEQ::ResetProcessing() {
+    ILockGuard guard(InstanceLock());
+    if (LoadingParams()) return;
+    ForEachFilter([](CFilter& filter) { filter.ClearHistory(); });
+    SettleGlides();
+    meterPeak_ = meterLevel_ = 0.0;
+    meterCounter_ = 0;
+    beforeFirstBlock_ = true;
 }
 
 namespace {
@@ -125,14 +126,13 @@ void rovaneEQ::ParamChanged(int32_t index) {
             break;
         default: break;
     }
+    if (beforeFirstBlock_) SettleGlides();
 }
 
 void rovaneEQ::SampleRateChanged() {
     const double rate = SampleRate();
-    CFilter* const filters[] = {&band1_[0],    &band1_[1],    &band2_[0],    &band2_[1],
-                                &lowpass_[0],  &lowpass_[1],  &highpass_[0], &highpass_[1],
-                                &lowShelf_[0], &lowShelf_[1], &highShelf_[0], &highShelf_[1]};
-    for (CFilter* filter : filters) filter->SetSampleRate(rate);
+    ForEachFilter([rate](CFilter& filter) { filter.SetSampleRate(rate); });
+    if (beforeFirstBlock_) SettleGlides();
 }
 
 void rovaneEQ::ProcessAudio(double** inputs, double** outputs, int32_t frames) {
@@ -140,6 +140,7 @@ void rovaneEQ::ProcessAudio(double** inputs, double** outputs, int32_t frames) {
     const int32_t lines = std::min({NumInputLines(), NumOutputLines(), 2});
     for (int32_t i = 0; i < lines; ++i)
         if (outputs[i] == nullptr) return;
+    beforeFirstBlock_ = false;
 
     for (int32_t i = 0; i < lines; ++i) CopyWithDenormalNoise(inputs ? inputs[i] : nullptr, outputs[i], frames);
 

@@ -57,8 +57,6 @@ public:
     static constexpr int32_t kMeterInterval = 1024;
     static constexpr double kMeterFloor = 0.0001;  // -80 dB
     static constexpr double kMeterFall = 0.075;    // of the distance to the peak, per update
-    // Samples of silence that take a new filter's glides to their end.
-    static constexpr int32_t kSettleFrames = 48 * 512;
 
     // Builds the editor from the resources' layout document; shows a layout
     // or bitmap error in a message box and throws it on (the factory then
@@ -66,9 +64,16 @@ public:
     explicit rovaneEQ(IFxResources* resources);
     ~rovaneEQ() override;
 
+    // Until the first block after construction or a reset, a change takes
+    // effect at once; from then on it glides.
     void ParamChanged(int32_t index) override;
     void ProcessAudio(double** inputs, double** outputs, int32_t frames) override;
     void SampleRateChanged() override;
+    // A restart (deactivation, a new rate or block size) begins from silence:
+    // filter memories and the meter are cleared and every glide ends at its
+    // target. The reset that closes a state load leaves them alone, so a
+    // state loaded while the audio runs glides as any other change does.
+    void ResetProcessing() override;
     // Every sample of every line after the output gain; updates the meter
     // every kMeterInterval calls. Audio thread.
     virtual void FeedMeter(double sample);
@@ -88,9 +93,11 @@ public:
 private:
     // Each parameter's current value goes to the DSP, as its change would.
     void ApplyAllParams();
-    // Runs every filter, bypassed or not, on silence until its glide from
-    // its construction values has ended.
-    void SettleFilters();
+    // Calls f on each of the twelve filters.
+    template <typename F>
+    void ForEachFilter(F f);
+    // Ends the glides of every filter and of the output gain.
+    void SettleGlides();
     // Runs the output gain over one line from gain, returns the gain reached.
     double ApplyOutputGain(double* line, int32_t frames, double gain);
 
@@ -106,4 +113,6 @@ private:
     double outputGainTarget_ = 0.0;
     double outputGain_ = 0.0;
     int32_t meterCounter_ = 0;
+    // No block processed since construction or the last reset.
+    bool beforeFirstBlock_ = true;
 };

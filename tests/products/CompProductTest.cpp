@@ -59,7 +59,8 @@ protected:
         RunInBlocks(left, right, kBlock, [&](double** lines, int32_t n) { comp->ProcessAudio(lines, lines, n); });
     }
     // The compressor alone, given the product's parameter values as the
-    // parameter table says: it plays the same buffers the same way.
+    // parameter table says: it plays the same buffers the same way as the
+    // product that has not played yet.
     void ProcessAlone(std::vector<double>& left, std::vector<double>& right, IFxEditor* editor = nullptr) {
         CComp alone;
         alone.SetSampleRate(comp->SampleRate());
@@ -71,6 +72,8 @@ protected:
         alone.SetTwoStageRelease(Param(P::kTwoStageRelease) != 0.0);
         alone.SetOutputGain(Param(P::kOutputGain));
         alone.SetMix(Param(P::kMix));
+        // As in the product before its first block: the values take effect at once.
+        alone.SettleGlides();
         const bool afterGain = Param(P::kMeterSource) != 0.0;
         RunInBlocks(left, right, kBlock,
                     [&](double** lines, int32_t n) { alone.Process(lines, nullptr, n, afterGain, editor); });
@@ -302,6 +305,32 @@ TEST_F(CompProduct, EveryParameterChangeReachesItsControls) {
         for (IControl* control : controls)
             EXPECT_NEAR(control->Bindings().Value(0), param->AsNormalized(value), 1e-12) << param->Name();
     }
+}
+
+// --- Sessions and restarts, as a VST host drives them ---
+
+// A restored session, or a new instance, sounds as its parameters say from
+// its first block: no glide from the compressor's own starting values (half
+// dry, input gain 0 dB).
+TEST(CompSession, ARestoredSessionPlaysItsFirstBlockAtItsLevel) {
+    const RestoredSessionCase cases[] = {
+        {"mix 1, input gain +6 dB", {{P::kMix, 1.0}, {P::kInputGain, 6.0}}, 0.01, 0, 6.0},
+        {"a new instance at its defaults", {}, 0.01, 0, 0.0},
+        // Loud enough to be compressed: from the first block after the attack.
+        {"a new instance at its defaults, a tone it reduces", {}, 0.5, 4, std::nullopt},
+    };
+    for (const RestoredSessionCase& c : cases) ExpectRestoredSessionPlaysAtItsLevel(c);
+}
+
+// Nothing of the audio before a restart is remembered after it: no
+// reduction left in the side chain, and both meters start from nothing (the
+// level meter's first update over silence shows no more than its floor).
+TEST(CompSession, ARestartBeginsFromSilence) {
+    ExpectRestartsBeginFromSilence([](VSTHostSession& session) {
+        const IGraphics* graphics = EditorGraphics(session.Plug());
+        EXPECT_LE(ControlFromEnd(graphics, 1)->Bindings().Value(0), Shown(0.0001)) << "level meter";
+        EXPECT_NEAR(ControlFromEnd(graphics, 0)->Bindings().Value(0), 1.0, 1e-12) << "gain-reduction meter";
+    });
 }
 
 // --- A damaged installation ---

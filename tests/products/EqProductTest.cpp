@@ -432,6 +432,58 @@ TEST_F(EqProduct, InMonoTheSecondLineCarriesOnlyTheNoise) {
     EXPECT_NEAR(eq->MeterLevel(), outPeak, 0.02 * outPeak);
 }
 
+// --- Sessions and restarts, as a VST host drives them ---
+
+double EqMeterShows(const VSTHostSession& session) {
+    return ControlFromEnd(EditorGraphics(session.Plug()), 0)->Bindings().Value(0);
+}
+
+// A restored session sounds as it was saved from its first block, with no
+// glide from the values the instance was made with.
+TEST(EqSession, ARestoredSessionPlaysItsFirstBlockAtItsLevel) {
+    const RestoredSessionCase cases[] = {
+        {"output gain -12 dB", {{P::kOutputGain, -12.0}}, 0.01, 0, -12.0},
+        {"a new instance at its defaults", {}, 0.01, 0, 0.0},
+    };
+    for (const RestoredSessionCase& c : cases) ExpectRestoredSessionPlaysAtItsLevel(c);
+}
+
+// Nothing of the audio before a restart comes out after it, and the meter
+// starts from nothing: its first update over silence shows no more than the
+// floor (the anti-denormal noise lies far below it).
+TEST(EqSession, ARestartBeginsFromSilence) {
+    ExpectRestartsBeginFromSilence([](VSTHostSession& session) {
+        EXPECT_LE(EqMeterShows(session), rovaneEQ::MeterValueForLevel(rovaneEQ::kMeterFloor));
+    });
+}
+
+// A state loaded while the audio runs changes the sound as any other change
+// does: the output gain glides from where it stood, without a jump.
+TEST(EqSession, AStateLoadedWhileTheAudioRunsGlides) {
+    const std::vector<uint8_t> quieter = SavedState({{P::kOutputGain, -12.0}});
+    ASSERT_FALSE(quieter.empty());
+    VSTHostSession session;
+    ASSERT_NE(session.Record(), nullptr);
+    session.Prepare();
+    session.Resume();
+    constexpr float kLevel = 0.1f;
+    std::vector<float> left(VSTHostSession::kBlock), right(VSTHostSession::kBlock);
+    auto play = [&] {
+        std::fill(left.begin(), left.end(), kLevel);
+        std::fill(right.begin(), right.end(), kLevel);
+        session.Render(left, right);
+    };
+    for (int32_t i = 0; i < 10; ++i) play();
+    ASSERT_NEAR(left.back(), kLevel, 1e-6);
+    ASSERT_TRUE(session.SetChunk(quieter));
+    play();
+    // One glide step of 180 dB per second, then on down.
+    EXPECT_NEAR(left[0], kLevel * std::pow(10.0, -180.0 / kRate / 20.0), 1e-6);
+    EXPECT_GT(left.back(), kLevel * std::pow(10.0, -6.0 / 20.0));
+    for (int32_t i = 0; i < 10; ++i) play();
+    EXPECT_NEAR(left.back(), kLevel * std::pow(10.0, -12.0 / 20.0), 1e-6);
+}
+
 // --- A damaged installation ---
 
 struct DamageCase {

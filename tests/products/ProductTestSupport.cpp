@@ -2,14 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <random>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "core/IFxMaker.h"
 #include "platform/Platform.h"
+#include "vst/VSTEntry.h"
 
 #ifdef _WIN32
 #include <process.h>
@@ -212,4 +215,178 @@ uint32_t Bits(float value) {
     uint32_t bits;
     std::memcpy(&bits, &value, sizeof bits);
     return bits;
+}
+
+// --- A product as a VST host drives it ---
+
+namespace op = vst2::PlugOp;
+
+VSTHostSession::VSTHostSession() {
+    PointRegistryAtBuild();
+    record_ = VSTPluginMain(nullptr);
+    if (record_ == nullptr) {
+        ADD_FAILURE() << "the module made no instance";
+        return;
+    }
+    Dispatch(op::kOpen);
+}
+
+VSTHostSession::~VSTHostSession() {
+    if (record_ == nullptr) return;
+    Dispatch(op::kActivation, 0, 0);
+    Dispatch(op::kClose);
+}
+
+intptr_t VSTHostSession::Dispatch(int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt) {
+    return record_ ? record_->dispatcher(record_, opcode, index, value, ptr, opt) : 0;
+}
+
+void VSTHostSession::Prepare(float rate, int32_t blockSize) {
+    Dispatch(op::kSetSampleRate, 0, 0, nullptr, rate);
+    Dispatch(op::kSetBlockSize, 0, blockSize);
+}
+
+void VSTHostSession::Resume() { Dispatch(op::kActivation, 0, 1); }
+
+void VSTHostSession::Suspend() { Dispatch(op::kActivation, 0, 0); }
+
+std::vector<uint8_t> VSTHostSession::GetChunk() {
+    void* data = nullptr;
+    const intptr_t size = Dispatch(op::kGetChunk, 0, 0, &data);
+    if (size <= 0 || data == nullptr) {
+        ADD_FAILURE() << "no chunk";
+        return {};
+    }
+    const uint8_t* bytes = static_cast<const uint8_t*>(data);
+    return std::vector<uint8_t>(bytes, bytes + size);
+}
+
+bool VSTHostSession::SetChunk(std::vector<uint8_t> chunk) {
+    return Dispatch(op::kSetChunk, 0, intptr_t(chunk.size()), chunk.data()) == 1;
+}
+
+void VSTHostSession::SetEveryParam(float normalised) {
+    if (record_ == nullptr) return;
+    for (int32_t i = 0; i < record_->paramCount; ++i) record_->setParameter(record_, i, normalised);
+}
+
+void VSTHostSession::Render(std::vector<float>& left, std::vector<float>& right) {
+    if (record_ == nullptr) return;
+    float* lines[2] = {left.data(), right.data()};
+    record_->processFloat(record_, lines, lines, int32_t(std::min(left.size(), right.size())));
+}
+
+namespace {
+
+enum class Restart { kSuspendAndResume, kNewSampleRate, kNewBlockSize };
+
+const char* RestartName(Restart restart) {
+    switch (restart) {
+        case Restart::kSuspendAndResume: return "suspend and resume";
+        case Restart::kNewSampleRate: return "a new sample rate";
+        case Restart::kNewBlockSize: return "a new block size";
+    }
+    return "";
+}
+
+void PerformRestart(VSTHostSession& session, Restart restart) {
+    switch (restart) {
+        case Restart::kSuspendAndResume:
+            session.Suspend();
+            session.Resume();
+            break;
+        case Restart::kNewSampleRate: session.Dispatch(op::kSetSampleRate, 0, 0, nullptr, 48000.0f); break;
+        case Restart::kNewBlockSize: session.Dispatch(op::kSetBlockSize, 0, VSTHostSession::kBlock / 2); break;
+    }
+}
+
+// A second of full-scale noise, different on each line.
+void PlayLoudNoise(VSTHostSession& session) {
+    std::mt19937 random(22);
+    std::uniform_real_distribution<float> sample(-1.0f, 1.0f);
+    std::vector<float> left(VSTHostSession::kBlock), right(VSTHostSession::kBlock);
+    for (int32_t done = 0; done < int32_t(VSTHostSession::kRate); done += VSTHostSession::kBlock) {
+        for (size_t i = 0; i < left.size(); ++i) {
+            left[i] = sample(random);
+            right[i] = sample(random);
+        }
+        session.Render(left, right);
+    }
+}
+
+double PeakDbfs(const std::vector<float>& left, const std::vector<float>& right) {
+    double peak = 0.0;
+    for (size_t i = 0; i < left.size(); ++i)
+        peak = std::max({peak, std::fabs(double(left[i])), std::fabs(double(right[i]))});
+    return 20.0 * std::log10(peak);
+}
+
+double RmsDb(const std::vector<float>& samples) {
+    double sum = 0.0;
+    for (float v : samples) sum += double(v) * double(v);
+    return 10.0 * std::log10(sum / double(samples.size()));
+}
+
+}  // namespace
+
+std::vector<uint8_t> SavedState(const std::vector<std::pair<int32_t, double>>& values) {
+    VSTHostSession saved;
+    if (saved.Plug() == nullptr) return {};
+    for (const auto& [index, value] : values) saved.Plug()->ParamAt(index)->SetValue(value);
+    return saved.GetChunk();
+}
+
+void ExpectRestartsBeginFromSilence(const std::function<void(VSTHostSession&)>& check) {
+    for (const float every : {0.0f, 1.0f}) {
+        for (const Restart restart : {Restart::kSuspendAndResume, Restart::kNewSampleRate, Restart::kNewBlockSize}) {
+            SCOPED_TRACE(testing::Message() << "every parameter at " << every << ", " << RestartName(restart));
+            VSTHostSession session;
+            ASSERT_NE(session.Record(), nullptr);
+            session.Prepare();
+            session.Resume();
+            session.SetEveryParam(every);
+            PlayLoudNoise(session);
+            PerformRestart(session, restart);
+            std::vector<float> left(VSTHostSession::kBlock, 0.0f), right(VSTHostSession::kBlock, 0.0f);
+            session.Render(left, right);
+            EXPECT_LT(PeakDbfs(left, right), -120.0);
+            check(session);
+        }
+    }
+}
+
+void ExpectRestoredSessionPlaysAtItsLevel(const RestoredSessionCase& c) {
+    SCOPED_TRACE(c.what);
+    std::vector<uint8_t> state;
+    if (!c.values.empty()) {
+        state = SavedState(c.values);
+        ASSERT_FALSE(state.empty());
+    }
+    VSTHostSession restored;
+    ASSERT_NE(restored.Record(), nullptr);
+    restored.Prepare();
+    if (!state.empty()) {
+        ASSERT_TRUE(restored.SetChunk(state));
+    }
+    restored.Resume();
+
+    constexpr int32_t kBlock = VSTHostSession::kBlock;
+    const double rate = VSTHostSession::kRate;
+    const double hz = 12.0 * rate / kBlock;
+    const int32_t twoSeconds = int32_t(std::lround(2.0 * rate / kBlock));
+    std::vector<double> levels;
+    for (int32_t block = 0; block <= twoSeconds; ++block) {
+        std::vector<float> left(kBlock), right(kBlock);
+        for (int32_t i = 0; i < kBlock; ++i)
+            left[size_t(i)] = right[size_t(i)] = float(c.amplitude * std::sin(2.0 * 3.14159265358979323846 * hz *
+                                                                               double(block * kBlock + i) / rate));
+        restored.Render(left, right);
+        levels.push_back(RmsDb(left));
+    }
+    const double toneDb = 20.0 * std::log10(c.amplitude / std::sqrt(2.0));
+    if (c.gainDb) {
+        EXPECT_NEAR(levels[size_t(twoSeconds)] - toneDb, *c.gainDb, 0.05);
+    }
+    EXPECT_NEAR(levels[size_t(c.block)], levels[size_t(twoSeconds)], 0.01)
+        << "block " << c.block << " against the block two seconds in";
 }

@@ -6,7 +6,9 @@
 
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,7 @@
 #include "tests/support/RegisteredProduct.h"
 #include "editor/IGraphics.h"
 #include "vst/IFxVST.h"
+#include "vst/VSTInterface.h"
 
 // The build's installation folder (with Resources beneath it) as this
 // program's file functions name it.
@@ -129,3 +132,63 @@ void RunInBlocks(std::vector<double>& left, std::vector<double>& right, int32_t 
 }
 
 inline double Db(double gain) { return 20.0 * std::log10(gain); }
+
+// --- A product as a VST host drives it ---
+
+// One instance made through the module's entry point (with no host callback)
+// and opened; closed with the object. Everything goes through its effect
+// record, but the product behind it can be read.
+class VSTHostSession {
+public:
+    static constexpr float kRate = 44100.0f;
+    static constexpr int32_t kBlock = 512;
+
+    VSTHostSession();
+    ~VSTHostSession();
+    VSTHostSession(const VSTHostSession&) = delete;
+    VSTHostSession& operator=(const VSTHostSession&) = delete;
+
+    IVSTEffectRecord* Record() const { return record_; }
+    // The product behind the record, for what a host cannot read (meters).
+    IFxVST* Plug() const { return record_ ? IFxVST::FromRecord(record_) : nullptr; }
+    intptr_t Dispatch(int32_t opcode, int32_t index = 0, intptr_t value = 0, void* ptr = nullptr, float opt = 0.0f);
+    // The sample rate and block size a host sends before it resumes.
+    void Prepare(float rate = kRate, int32_t blockSize = kBlock);
+    void Resume();
+    void Suspend();
+    std::vector<uint8_t> GetChunk();
+    bool SetChunk(std::vector<uint8_t> chunk);
+    void SetEveryParam(float normalised);
+    // Both lines through the float render callback, in place.
+    void Render(std::vector<float>& left, std::vector<float>& right);
+
+private:
+    IVSTEffectRecord* record_ = nullptr;
+};
+
+// The state a host saves from a new instance in which the given parameters
+// (index, value in real units) were set; empty (and a failure) when none.
+std::vector<uint8_t> SavedState(const std::vector<std::pair<int32_t, double>>& values);
+
+// For every parameter at 0 and then at 1, and for each way a host makes a
+// running instance start again (suspend and resume, a new sample rate, a new
+// block size): a new session plays a second of loud noise, restarts, and
+// plays a block of silence, which must come out below -120 dBFS; then
+// check(session) looks at what the product shows.
+void ExpectRestartsBeginFromSilence(const std::function<void(VSTHostSession&)>& check);
+
+// A session restored as a host restores it: made, opened, sample rate and
+// block size sent, the state saved from another instance with the given
+// values (real units) set, resumed; with no values, a new instance without
+// any state. Then a steady tone whose blocks all hold twelve whole periods:
+// the level (dB RMS of the left line) of the given block and of the block
+// two seconds in must agree, and the latter must be gainDb (when given)
+// above the tone.
+struct RestoredSessionCase {
+    const char* what;
+    std::vector<std::pair<int32_t, double>> values;
+    double amplitude;
+    int32_t block;  // the first block that must already play at the steady level
+    std::optional<double> gainDb;
+};
+void ExpectRestoredSessionPlaysAtItsLevel(const RestoredSessionCase& c);
