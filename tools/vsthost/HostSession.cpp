@@ -132,6 +132,7 @@ bool HostSession::Run() {
             CheckParameters();
             CheckRendering();
             CheckBadSamples();
+            CheckRestart();
             CheckChunks();
             CheckMidi();
             CheckEditor();
@@ -481,6 +482,42 @@ void HostSession::CheckBadSamples() {
         report_.Expect(finite, request, mode == Render::Double ? "double blocks stay non-finite after bad samples"
                                                                : "float blocks stay non-finite after bad samples");
         report_.Expect(energy > 0.0, request, "silence after a block of bad samples");
+    }
+    report_.End();
+}
+
+// A host that stops and starts again must hear silence as silence: nothing
+// of the audio before the suspend may ring on after the resume.
+void HostSession::CheckRestart() {
+    report_.Begin("restart");
+    constexpr int32_t kBlock = 512;
+    constexpr int32_t kNoiseBlocks = 86;  // about a second
+    std::vector<float> noise(kBlock), silence(kBlock, 0.0f);
+    uint32_t state = 22;
+    for (const float normalised : {0.0f, 1.0f}) {
+        IVSTEffectRecord* record = NewInstance();
+        if (record == nullptr) break;
+        for (int32_t i = 0; i < record->paramCount; ++i) record->setParameter(record, i, normalised);
+        for (int32_t block = 0; block < kNoiseBlocks; ++block) {
+            for (float& sample : noise) {
+                state = state * 1664525u + 1013904223u;
+                sample = float(int32_t(state)) / 2147483648.0f;
+            }
+            RenderBlock(record, Render::Float, kBlock, 0.0, 44100.0, "loud noise", nullptr, noise.data());
+        }
+        Dispatch(record, op::kActivation, 0, 0);
+        Dispatch(record, op::kActivation, 0, 1);
+        std::vector<double> out;
+        RenderBlock(record, Render::Float, kBlock, 0.0, 44100.0, "silence after a restart", &out, silence.data());
+        double peak = 0.0;
+        for (double v : out) peak = std::max(peak, std::fabs(v));
+        const double dbfs = 20.0 * std::log10(peak);
+        if (!(dbfs < -120.0))
+            report_.Fail(Request(op::kActivation, 0, 1),
+                         "with every parameter at %g, silence after loud noise, a suspend and a resume comes out at "
+                         "%.1f dBFS (limit -120)",
+                         double(normalised), dbfs);
+        CloseInstance(record);
     }
     report_.End();
 }

@@ -2,7 +2,7 @@
 // The checks the test host runs on one plug-in module, in the order a host
 // meets a plug-in: the module's exports, the effect record, identity, open,
 // speaker arrangements, parameters, rendering at every rate and block size,
-// bad samples, state chunks, the editor in a real window (with a screenshot
+// bad samples, restarts, state chunks, the editor in a real window (with a screenshot
 // and, when asked, a mouse drag that must come back as automation), requests
 // with bad arguments, MIDI, many instances, and unloading.
 
@@ -49,6 +49,7 @@ private:
     void CheckParameters();
     void CheckRendering();
     void CheckBadSamples();
+    void CheckRestart();
     void CheckChunks();
     void CheckEditor();
     void CheckBadRequests();
