@@ -326,7 +326,7 @@ TEST(CompSession, ARestoredSessionPlaysItsFirstBlockAtItsLevel) {
 // reduction left in the side chain, and both meters start from nothing (the
 // level meter's first update over silence shows no more than its floor).
 TEST(CompSession, ARestartBeginsFromSilence) {
-    ExpectRestartsBeginFromSilence([](VSTHostSession& session) {
+    ExpectRestartsBeginFromSilence([](HostedProduct& session) {
         const IGraphics* graphics = EditorGraphics(session.Plug());
         EXPECT_LE(ControlFromEnd(graphics, 1)->Bindings().Value(0), Shown(0.0001)) << "level meter";
         EXPECT_NEAR(ControlFromEnd(graphics, 0)->Bindings().Value(0), 1.0, 1e-12) << "gain-reduction meter";

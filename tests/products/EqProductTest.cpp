@@ -434,7 +434,7 @@ TEST_F(EqProduct, InMonoTheSecondLineCarriesOnlyTheNoise) {
 
 // --- Sessions and restarts, as a VST host drives them ---
 
-double EqMeterShows(const VSTHostSession& session) {
+double EqMeterShows(const HostedProduct& session) {
     return ControlFromEnd(EditorGraphics(session.Plug()), 0)->Bindings().Value(0);
 }
 
@@ -452,7 +452,7 @@ TEST(EqSession, ARestoredSessionPlaysItsFirstBlockAtItsLevel) {
 // starts from nothing: its first update over silence shows no more than the
 // floor (the anti-denormal noise lies far below it).
 TEST(EqSession, ARestartBeginsFromSilence) {
-    ExpectRestartsBeginFromSilence([](VSTHostSession& session) {
+    ExpectRestartsBeginFromSilence([](HostedProduct& session) {
         EXPECT_LE(EqMeterShows(session), rovaneEQ::MeterValueForLevel(rovaneEQ::kMeterFloor));
     });
 }
@@ -462,12 +462,12 @@ TEST(EqSession, ARestartBeginsFromSilence) {
 TEST(EqSession, AStateLoadedWhileTheAudioRunsGlides) {
     const std::vector<uint8_t> quieter = SavedState({{P::kOutputGain, -12.0}});
     ASSERT_FALSE(quieter.empty());
-    VSTHostSession session;
+    HostedProduct session;
     ASSERT_NE(session.Record(), nullptr);
     session.Prepare();
     session.Resume();
     constexpr float kLevel = 0.1f;
-    std::vector<float> left(VSTHostSession::kBlock), right(VSTHostSession::kBlock);
+    std::vector<float> left(HostedProduct::kBlock), right(HostedProduct::kBlock);
     auto play = [&] {
         std::fill(left.begin(), left.end(), kLevel);
         std::fill(right.begin(), right.end(), kLevel);

@@ -175,36 +175,6 @@ void ExpectProductRecord(IFxVST* plug, uint32_t productCode, int32_t paramCount)
     EXPECT_EQ(rect.right, graphics->Width());
 }
 
-HostedProduct::HostedProduct() : HostedProduct(CreateRegistered<IFxVST>(ThisProduct().productCode).release()) {}
-
-HostedProduct::HostedProduct(IFxBase* plug) : plug_(dynamic_cast<IFxVST*>(plug)) {
-    if (plug_ == nullptr) {
-        delete plug;
-        return;
-    }
-    Dispatch(vst2::PlugOp::kOpen);
-}
-
-intptr_t HostedProduct::Dispatch(int32_t opcode, int32_t index, intptr_t value, void* ptr) {
-    return Record()->dispatcher(Record(), opcode, index, value, ptr, 0.0f);
-}
-
-void HostedProduct::SetParameter(int32_t index, float position) { Record()->setParameter(Record(), index, position); }
-
-float HostedProduct::GetParameter(int32_t index) { return Record()->getParameter(Record(), index); }
-
-std::vector<uint8_t> HostedProduct::GetChunk() {
-    void* data = nullptr;
-    const intptr_t size = Dispatch(vst2::PlugOp::kGetChunk, 0, 0, &data);
-    if (size <= 0 || data == nullptr) return {};
-    const uint8_t* bytes = static_cast<const uint8_t*>(data);
-    return std::vector<uint8_t>(bytes, bytes + size);
-}
-
-intptr_t HostedProduct::SetChunk(std::vector<uint8_t> bytes) {
-    return Dispatch(vst2::PlugOp::kSetChunk, 0, intptr_t(bytes.size()), bytes.data());
-}
-
 uint64_t Bits(double value) {
     uint64_t bits;
     std::memcpy(&bits, &value, sizeof bits);
@@ -221,7 +191,7 @@ uint32_t Bits(float value) {
 
 namespace op = vst2::PlugOp;
 
-VSTHostSession::VSTHostSession() {
+HostedProduct::HostedProduct() {
     PointRegistryAtBuild();
     record_ = VSTPluginMain(nullptr);
     if (record_ == nullptr) {
@@ -231,46 +201,58 @@ VSTHostSession::VSTHostSession() {
     Dispatch(op::kOpen);
 }
 
-VSTHostSession::~VSTHostSession() {
+HostedProduct::HostedProduct(IFxBase* plug) {
+    IFxVST* vst = dynamic_cast<IFxVST*>(plug);
+    if (vst == nullptr) {
+        delete plug;
+        return;
+    }
+    record_ = vst->Record();
+    Dispatch(op::kOpen);
+}
+
+HostedProduct::~HostedProduct() {
     if (record_ == nullptr) return;
-    Dispatch(op::kActivation, 0, 0);
+    Suspend();
     Dispatch(op::kClose);
 }
 
-intptr_t VSTHostSession::Dispatch(int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt) {
+intptr_t HostedProduct::Dispatch(int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt) {
     return record_ ? record_->dispatcher(record_, opcode, index, value, ptr, opt) : 0;
 }
 
-void VSTHostSession::Prepare(float rate, int32_t blockSize) {
+void HostedProduct::SetParameter(int32_t index, float position) {
+    if (record_) record_->setParameter(record_, index, position);
+}
+
+float HostedProduct::GetParameter(int32_t index) { return record_ ? record_->getParameter(record_, index) : 0.0f; }
+
+void HostedProduct::SetEveryParam(float position) {
+    for (int32_t i = 0; i < NumParams(); ++i) SetParameter(i, position);
+}
+
+void HostedProduct::Prepare(float rate, int32_t blockSize) {
     Dispatch(op::kSetSampleRate, 0, 0, nullptr, rate);
     Dispatch(op::kSetBlockSize, 0, blockSize);
 }
 
-void VSTHostSession::Resume() { Dispatch(op::kActivation, 0, 1); }
+void HostedProduct::Resume() { Dispatch(op::kActivation, 0, 1); }
 
-void VSTHostSession::Suspend() { Dispatch(op::kActivation, 0, 0); }
+void HostedProduct::Suspend() { Dispatch(op::kActivation, 0, 0); }
 
-std::vector<uint8_t> VSTHostSession::GetChunk() {
+std::vector<uint8_t> HostedProduct::GetChunk() {
     void* data = nullptr;
     const intptr_t size = Dispatch(op::kGetChunk, 0, 0, &data);
-    if (size <= 0 || data == nullptr) {
-        ADD_FAILURE() << "no chunk";
-        return {};
-    }
+    if (size <= 0 || data == nullptr) return {};
     const uint8_t* bytes = static_cast<const uint8_t*>(data);
     return std::vector<uint8_t>(bytes, bytes + size);
 }
 
-bool VSTHostSession::SetChunk(std::vector<uint8_t> chunk) {
-    return Dispatch(op::kSetChunk, 0, intptr_t(chunk.size()), chunk.data()) == 1;
+intptr_t HostedProduct::SetChunk(std::vector<uint8_t> bytes) {
+    return Dispatch(op::kSetChunk, 0, intptr_t(bytes.size()), bytes.data());
 }
 
-void VSTHostSession::SetEveryParam(float normalised) {
-    if (record_ == nullptr) return;
-    for (int32_t i = 0; i < record_->paramCount; ++i) record_->setParameter(record_, i, normalised);
-}
-
-void VSTHostSession::Render(std::vector<float>& left, std::vector<float>& right) {
+void HostedProduct::Render(std::vector<float>& left, std::vector<float>& right) {
     if (record_ == nullptr) return;
     float* lines[2] = {left.data(), right.data()};
     record_->processFloat(record_, lines, lines, int32_t(std::min(left.size(), right.size())));
@@ -289,23 +271,23 @@ const char* RestartName(Restart restart) {
     return "";
 }
 
-void PerformRestart(VSTHostSession& session, Restart restart) {
+void PerformRestart(HostedProduct& session, Restart restart) {
     switch (restart) {
         case Restart::kSuspendAndResume:
             session.Suspend();
             session.Resume();
             break;
         case Restart::kNewSampleRate: session.Dispatch(op::kSetSampleRate, 0, 0, nullptr, 48000.0f); break;
-        case Restart::kNewBlockSize: session.Dispatch(op::kSetBlockSize, 0, VSTHostSession::kBlock / 2); break;
+        case Restart::kNewBlockSize: session.Dispatch(op::kSetBlockSize, 0, HostedProduct::kBlock / 2); break;
     }
 }
 
 // A second of full-scale noise, different on each line.
-void PlayLoudNoise(VSTHostSession& session) {
+void PlayLoudNoise(HostedProduct& session) {
     std::mt19937 random(22);
     std::uniform_real_distribution<float> sample(-1.0f, 1.0f);
-    std::vector<float> left(VSTHostSession::kBlock), right(VSTHostSession::kBlock);
-    for (int32_t done = 0; done < int32_t(VSTHostSession::kRate); done += VSTHostSession::kBlock) {
+    std::vector<float> left(HostedProduct::kBlock), right(HostedProduct::kBlock);
+    for (int32_t done = 0; done < int32_t(HostedProduct::kRate); done += HostedProduct::kBlock) {
         for (size_t i = 0; i < left.size(); ++i) {
             left[i] = sample(random);
             right[i] = sample(random);
@@ -330,24 +312,24 @@ double RmsDb(const std::vector<float>& samples) {
 }  // namespace
 
 std::vector<uint8_t> SavedState(const std::vector<std::pair<int32_t, double>>& values) {
-    VSTHostSession saved;
+    HostedProduct saved;
     if (saved.Plug() == nullptr) return {};
     for (const auto& [index, value] : values) saved.Plug()->ParamAt(index)->SetValue(value);
     return saved.GetChunk();
 }
 
-void ExpectRestartsBeginFromSilence(const std::function<void(VSTHostSession&)>& check) {
+void ExpectRestartsBeginFromSilence(const std::function<void(HostedProduct&)>& check) {
     for (const float every : {0.0f, 1.0f}) {
         for (const Restart restart : {Restart::kSuspendAndResume, Restart::kNewSampleRate, Restart::kNewBlockSize}) {
             SCOPED_TRACE(testing::Message() << "every parameter at " << every << ", " << RestartName(restart));
-            VSTHostSession session;
+            HostedProduct session;
             ASSERT_NE(session.Record(), nullptr);
             session.Prepare();
             session.Resume();
             session.SetEveryParam(every);
             PlayLoudNoise(session);
             PerformRestart(session, restart);
-            std::vector<float> left(VSTHostSession::kBlock, 0.0f), right(VSTHostSession::kBlock, 0.0f);
+            std::vector<float> left(HostedProduct::kBlock, 0.0f), right(HostedProduct::kBlock, 0.0f);
             session.Render(left, right);
             EXPECT_LT(PeakDbfs(left, right), -120.0);
             check(session);
@@ -362,7 +344,7 @@ void ExpectRestoredSessionPlaysAtItsLevel(const RestoredSessionCase& c) {
         state = SavedState(c.values);
         ASSERT_FALSE(state.empty());
     }
-    VSTHostSession restored;
+    HostedProduct restored;
     ASSERT_NE(restored.Record(), nullptr);
     restored.Prepare();
     if (!state.empty()) {
@@ -370,8 +352,8 @@ void ExpectRestoredSessionPlaysAtItsLevel(const RestoredSessionCase& c) {
     }
     restored.Resume();
 
-    constexpr int32_t kBlock = VSTHostSession::kBlock;
-    const double rate = VSTHostSession::kRate;
+    constexpr int32_t kBlock = HostedProduct::kBlock;
+    const double rate = HostedProduct::kRate;
     const double hz = 12.0 * rate / kBlock;
     const int32_t twoSeconds = int32_t(std::lround(2.0 * rate / kBlock));
     std::vector<double> levels;

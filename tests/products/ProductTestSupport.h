@@ -68,30 +68,46 @@ private:
     bool ready_ = false;
 };
 
-// One instance of a product, driven only through its effect record, as a
-// host drives it: opened on construction, deleted with the object.
+// One instance of a product, driven only through its effect record as a host
+// drives it: opened on construction, suspended and closed with the object.
+// The product behind the record can be read for what a host cannot see
+// (values in real units, meters, the editor).
 class HostedProduct {
 public:
-    // This program's product from its registered factory.
+    static constexpr float kRate = 44100.0f;
+    static constexpr int32_t kBlock = 512;
+
+    // Made through the module's entry point (with no host callback).
     HostedProduct();
     // An instance made elsewhere (null when none could be made).
     explicit HostedProduct(IFxBase* plug);
+    ~HostedProduct();
+    HostedProduct(const HostedProduct&) = delete;
+    HostedProduct& operator=(const HostedProduct&) = delete;
 
-    bool Made() const { return plug_ != nullptr; }
-    IFxVST* Plug() const { return plug_.get(); }
-    IVSTEffectRecord* Record() const { return plug_->Record(); }
-    int32_t NumParams() const { return Record()->paramCount; }
-    double Value(int32_t index) const { return plug_->ParamAt(index)->Value(); }
+    bool Made() const { return record_ != nullptr; }
+    IVSTEffectRecord* Record() const { return record_; }
+    IFxVST* Plug() const { return record_ ? IFxVST::FromRecord(record_) : nullptr; }
+    int32_t NumParams() const { return record_ ? record_->paramCount : 0; }
+    double Value(int32_t index) const { return Plug()->ParamAt(index)->Value(); }
 
-    intptr_t Dispatch(int32_t opcode, int32_t index = 0, intptr_t value = 0, void* ptr = nullptr);
+    intptr_t Dispatch(int32_t opcode, int32_t index = 0, intptr_t value = 0, void* ptr = nullptr, float opt = 0.0f);
     void SetParameter(int32_t index, float position);
     float GetParameter(int32_t index);
+    void SetEveryParam(float position);
+    // The sample rate and block size a host sends before it resumes.
+    void Prepare(float rate = kRate, int32_t blockSize = kBlock);
+    void Resume();
+    void Suspend();
     // The bank chunk's bytes; empty when the request fails.
     std::vector<uint8_t> GetChunk();
+    // What the set-chunk request answers (1 when every value was read).
     intptr_t SetChunk(std::vector<uint8_t> bytes);
+    // Both lines through the float render callback, in place.
+    void Render(std::vector<float>& left, std::vector<float>& right);
 
 private:
-    std::unique_ptr<IFxVST> plug_;
+    IVSTEffectRecord* record_ = nullptr;
 };
 
 // The bits of a value, for comparisons that must be exact to the bit.
@@ -133,39 +149,6 @@ void RunInBlocks(std::vector<double>& left, std::vector<double>& right, int32_t 
 
 inline double Db(double gain) { return 20.0 * std::log10(gain); }
 
-// --- A product as a VST host drives it ---
-
-// One instance made through the module's entry point (with no host callback)
-// and opened; closed with the object. Everything goes through its effect
-// record, but the product behind it can be read.
-class VSTHostSession {
-public:
-    static constexpr float kRate = 44100.0f;
-    static constexpr int32_t kBlock = 512;
-
-    VSTHostSession();
-    ~VSTHostSession();
-    VSTHostSession(const VSTHostSession&) = delete;
-    VSTHostSession& operator=(const VSTHostSession&) = delete;
-
-    IVSTEffectRecord* Record() const { return record_; }
-    // The product behind the record, for what a host cannot read (meters).
-    IFxVST* Plug() const { return record_ ? IFxVST::FromRecord(record_) : nullptr; }
-    intptr_t Dispatch(int32_t opcode, int32_t index = 0, intptr_t value = 0, void* ptr = nullptr, float opt = 0.0f);
-    // The sample rate and block size a host sends before it resumes.
-    void Prepare(float rate = kRate, int32_t blockSize = kBlock);
-    void Resume();
-    void Suspend();
-    std::vector<uint8_t> GetChunk();
-    bool SetChunk(std::vector<uint8_t> chunk);
-    void SetEveryParam(float normalised);
-    // Both lines through the float render callback, in place.
-    void Render(std::vector<float>& left, std::vector<float>& right);
-
-private:
-    IVSTEffectRecord* record_ = nullptr;
-};
-
 // The state a host saves from a new instance in which the given parameters
 // (index, value in real units) were set; empty (and a failure) when none.
 std::vector<uint8_t> SavedState(const std::vector<std::pair<int32_t, double>>& values);
@@ -175,7 +158,7 @@ std::vector<uint8_t> SavedState(const std::vector<std::pair<int32_t, double>>& v
 // block size): a new session plays a second of loud noise, restarts, and
 // plays a block of silence, which must come out below -120 dBFS; then
 // check(session) looks at what the product shows.
-void ExpectRestartsBeginFromSilence(const std::function<void(VSTHostSession&)>& check);
+void ExpectRestartsBeginFromSilence(const std::function<void(HostedProduct&)>& check);
 
 // A session restored as a host restores it: made, opened, sample rate and
 // block size sent, the state saved from another instance with the given
