@@ -20,12 +20,12 @@
 #include "eq/CLowpass.h"
 #include "eq/CParametric.h"
 #include "bench/support/GoalReport.h"
+#include "bench/support/PlainBiquad.h"
 
 namespace {
 
 constexpr int32_t kFrames = 512;
 constexpr double kRate = 48000.0;
-constexpr int64_t kSectionsPerChannel = 9;
 
 std::vector<double> Noise(uint32_t seed) {
     std::vector<double> samples(kFrames);
@@ -172,29 +172,6 @@ void BM_StereoChainFused(benchmark::State& state) {
 }
 BENCHMARK(BM_StereoChainFused);
 
-// A plain direct-form-I biquad, the same arithmetic as a kind-2 section.
-struct PlainBiquad {
-    double b0 = 1.0011, b1 = -1.9313, b2 = 0.9327, a1 = -1.9313, a2 = 0.9338;
-    double x1 = 0.0, x2 = 0.0, y1 = 0.0, y2 = 0.0;
-
-    void Process(double* buffer, int32_t frames) {
-        double lx1 = x1, lx2 = x2, ly1 = y1, ly2 = y2;
-        for (int32_t i = 0; i < frames; ++i) {
-            const double x = buffer[i];
-            const double y = b0 * x + b1 * lx1 + b2 * lx2 - a1 * ly1 - a2 * ly2;
-            lx2 = lx1;
-            lx1 = x;
-            ly2 = ly1;
-            ly1 = y;
-            buffer[i] = y;
-        }
-        x1 = lx1;
-        x2 = lx2;
-        y1 = ly1;
-        y2 = ly2;
-    }
-};
-
 // One plain section over one 512-frame buffer.
 void BM_PlainBiquad(benchmark::State& state) {
     IScopedFlushDenormals flush;
@@ -214,7 +191,7 @@ BENCHMARK(BM_PlainBiquad);
 // The chain's equivalent: 9 plain sections per channel, two channels.
 void BM_PlainStereoEquivalent(benchmark::State& state) {
     IScopedFlushDenormals flush;
-    PlainBiquad left[kSectionsPerChannel], right[kSectionsPerChannel];
+    PlainBiquad left[kPlainSectionsPerChannel], right[kPlainSectionsPerChannel];
     const std::vector<double> inputLeft = Noise(1), inputRight = Noise(2);
     std::vector<double> bufferLeft(kFrames), bufferRight(kFrames);
     for (auto _ : state) {

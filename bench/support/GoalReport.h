@@ -10,6 +10,11 @@
 //
 // With --benchmark_repetitions the medians are compared. The exit code is 0
 // whether or not a goal is met: timings on a shared machine are no test.
+//
+// Goals measured in paired rounds (PairedRounds.h) report the median of the
+// rounds' ratios and their range instead:
+//
+//   return RunBenchmarksWithPairedGoals(argc, argv, {{"equaliser vs its peer", "eq vs peer", 0.28}});
 
 #include <benchmark/benchmark.h>
 
@@ -18,6 +23,8 @@
 #include <map>
 #include <string>
 #include <vector>
+
+#include "bench/support/PairedRounds.h"
 
 struct BenchmarkGoal {
     const char* name;
@@ -62,14 +69,23 @@ private:
     std::map<std::string, double> singles_;
 };
 
-inline int RunBenchmarksWithGoals(int argc, char** argv, std::initializer_list<BenchmarkGoal> goals) {
+// Runs the benchmarks the command line selects with the reporter; false when
+// the command line holds arguments no one understands.
+inline bool RunSelectedBenchmarks(int& argc, char** argv, benchmark::BenchmarkReporter& reporter) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
+        return false;
     }
-    GoalCollectingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
+    return true;
+}
+
+inline int RunBenchmarksWithGoals(int argc, char** argv, std::initializer_list<BenchmarkGoal> goals) {
+    GoalCollectingReporter reporter;
+    if (!RunSelectedBenchmarks(argc, argv, reporter)) {
+        return 1;
+    }
     std::printf("\nGoals (ratio of CPU times measured in this run):\n");
     for (const BenchmarkGoal& goal : goals) {
         const double measured = reporter.TimeOf(goal.measured);
@@ -81,6 +97,33 @@ inline int RunBenchmarksWithGoals(int argc, char** argv, std::initializer_list<B
         const double ratio = measured / reference;
         std::printf("  %-46s %.3f  (goal <= %.2f: %s)\n", goal.name, ratio, goal.limit,
                     ratio <= goal.limit ? "met" : "NOT MET");
+    }
+    std::fflush(stdout);
+    return 0;
+}
+
+struct PairedGoal {
+    const char* name;
+    const char* rounds;  // the name the benchmark gave RoundsOf
+    double limit;        // the median ratio must not exceed
+};
+
+inline int RunBenchmarksWithPairedGoals(int argc, char** argv, std::initializer_list<PairedGoal> goals) {
+    benchmark::ConsoleReporter reporter;
+    if (!RunSelectedBenchmarks(argc, argv, reporter)) {
+        return 1;
+    }
+    std::printf("\nGoals (median ratio of the paired rounds of this run; the range over the rounds):\n");
+    for (const PairedGoal& goal : goals) {
+        const PairedRounds& rounds = RoundsOf(goal.rounds);
+        if (rounds.Count() == 0) {
+            std::printf("  %-58s not measured\n", goal.name);
+            continue;
+        }
+        const double median = rounds.Median();
+        std::printf("  %-58s %.3f  (%.3f-%.3f over %d rounds; goal <= %.2f: %s)\n", goal.name, median,
+                    rounds.Lowest(), rounds.Highest(), rounds.Count(), goal.limit,
+                    median <= goal.limit ? "met" : "NOT MET");
     }
     std::fflush(stdout);
     return 0;
