@@ -1,0 +1,15 @@
+#pragma once
+// Whole-block operations on a product's double lines, for the output stages:
+// a steady gain applied with one multiply per sample, and the signed peak a
+// meter reads. Each gives exactly what the plain sample-by-sample loop would,
+// bit for bit, several samples at a time. Audio thread; nothing allocates.
+
+#include <cstdint>
+
+// samples[i] *= factor for every sample.
+void ScaleSamples(double* samples, int32_t frames, double factor);
+
+// The largest of from and the samples, as peak = max(peak, sample) would find
+// it sample by sample: signed (negative samples never raise it) and blind to
+// NaN samples.
+double SignedPeak(const double* samples, int32_t frames, double from);
