@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "core/DenormalNoise.h"
+#include "core/SampleBlocks.h"
 #include "core/IFxResources.h"
 #include "editor/IEditorBuilder.h"
 #include "editor/IGraphics.h"
@@ -156,42 +157,56 @@ void rovaneEQ::ProcessAudio(double** inputs, double** outputs, int32_t frames) {
     }
 
     // Every line gets the same gain sequence from the stored gain: the glide
-    // advances once per block, not once per line.
-    double reached = outputGain_;
-    for (int32_t i = 0; i < lines; ++i) reached = ApplyOutputGain(outputs[i], frames, outputGain_);
-    outputGain_ = reached;
+    // advances once per block, not once per line. The meter then reads the
+    // lines in order, as if fed sample by sample.
+    outputGain_ = ApplyOutputGain(outputs, lines, frames, outputGain_);
+    for (int32_t i = 0; i < lines; ++i) FeedMeterBlock(outputs[i], frames);
 }
 
-double rovaneEQ::ApplyOutputGain(double* line, int32_t frames, double gain) {
+double rovaneEQ::ApplyOutputGain(double* const* lines, int32_t count, int32_t frames, double gain) {
+    if (count <= 0) return gain;
     const double rate = SampleRate();
     // A rate that is no positive number leaves no time to glide.
     const double step = rate > 0.0 && std::isfinite(rate) ? kGainSlewPerSecond / rate : HUGE_VAL;
     const double target = outputGainTarget_;
     double factor = std::pow(10.0, gain / 20.0);
-    for (int32_t i = 0; i < frames; ++i) {
-        if (gain != target) {
-            const double distance = target - gain;
-            // A step never passes the target: at rates where a step is longer
-            // than the snap distance the gain would otherwise swing around it.
-            if (std::fabs(distance) < kGainSnap || std::fabs(distance) <= step)
-                gain = target;
-            else
-                gain += distance > 0.0 ? step : -step;
-            factor = std::pow(10.0, gain / 20.0);
-        }
-        line[i] *= factor;
-        FeedMeter(line[i]);
+    int32_t i = 0;
+    // Gliding: a new gain and factor for every sample, the same on every line.
+    for (; i < frames && gain != target; ++i) {
+        const double distance = target - gain;
+        // A step never passes the target: at rates where a step is longer
+        // than the snap distance the gain would otherwise swing around it.
+        if (std::fabs(distance) < kGainSnap || std::fabs(distance) <= step)
+            gain = target;
+        else
+            gain += distance > 0.0 ? step : -step;
+        factor = std::pow(10.0, gain / 20.0);
+        for (int32_t line = 0; line < count; ++line) lines[line][i] *= factor;
     }
+    // Steady: one factor for the rest of the block.
+    for (int32_t line = 0; line < count; ++line) ScaleSamples(lines[line] + i, frames - i, factor);
     return gain;
 }
 
 double rovaneEQ::MeterValueForLevel(double level) { return 20.0 * std::log10(level) / 60.0 + 1.0; }
 
-void rovaneEQ::FeedMeter(double sample) {
-    // Signed: negative samples never raise the peak.
-    meterPeak_ = std::min(std::max(meterPeak_, sample), 1.0);
-    meterLevel_ = std::min(meterLevel_, 1.0);
-    if (++meterCounter_ < kMeterInterval) return;
+void rovaneEQ::FeedMeter(double sample) { FeedMeterBlock(&sample, 1); }
+
+void rovaneEQ::FeedMeterBlock(const double* samples, int32_t count) {
+    while (count > 0) {
+        // Up to the next update, the samples of a run count as one peak.
+        const int32_t run = std::min(count, std::max(kMeterInterval - meterCounter_, 1));
+        // Signed: negative samples never raise the peak.
+        meterPeak_ = std::min(SignedPeak(samples, run, meterPeak_), 1.0);
+        meterLevel_ = std::min(meterLevel_, 1.0);
+        meterCounter_ += run;
+        samples += run;
+        count -= run;
+        if (meterCounter_ >= kMeterInterval) UpdateMeter();
+    }
+}
+
+void rovaneEQ::UpdateMeter() {
     if (meterPeak_ > meterLevel_)
         meterLevel_ = meterPeak_;
     else

@@ -75,7 +75,7 @@ public:
     // state loaded while the audio runs glides as any other change does.
     void ResetProcessing() override;
     // Every sample of every line after the output gain; updates the meter
-    // every kMeterInterval calls. Audio thread.
+    // every kMeterInterval samples. Audio thread.
     virtual void FeedMeter(double sample);
 
     // --- Read access (tests, tools) ---
@@ -98,8 +98,13 @@ private:
     void ForEachFilter(F f);
     // Ends the glides of every filter and of the output gain.
     void SettleGlides();
-    // Runs the output gain over one line from gain, returns the gain reached.
-    double ApplyOutputGain(double* line, int32_t frames, double gain);
+    // Runs the output gain over the lines, each from gain; returns the gain
+    // reached.
+    double ApplyOutputGain(double* const* lines, int32_t count, int32_t frames, double gain);
+    // FeedMeter for each of count samples in order, a run at a time.
+    void FeedMeterBlock(const double* samples, int32_t count);
+    // Moves the level toward the peak, shows it, and starts a new peak.
+    void UpdateMeter();
 
     IGraphics* graphics_ = nullptr;  // owned by the plug-in base once bound
     double meterPeak_ = 0.0;

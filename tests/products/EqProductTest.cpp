@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -354,6 +355,77 @@ TEST_F(EqProduct, TheOutputGainGlideIsTheSameInAnyBlockSize) {
     std::vector<double> inBlocks(3000, 1.0), inBlocksRight(3000, 1.0);
     Process(inBlocks, inBlocksRight, 37);
     for (size_t i = 0; i < inOne.size(); ++i) ASSERT_NEAR(inBlocks[i], inOne[i], 1e-12) << "sample " << i;
+}
+
+// The meter as documented, fed one sample at a time.
+struct MeterModel {
+    double peak = 0.0, level = 0.0;
+    int32_t counter = 0;
+
+    void Feed(double sample) {
+        peak = std::min(std::max(peak, sample), 1.0);
+        level = std::min(level, 1.0);
+        if (++counter < 1024) return;
+        level = peak > level ? peak : std::max(level - 0.075 * (level - peak), 0.0001);
+        peak = 0.0;
+        counter = 0;
+    }
+};
+
+// The output stage works a block at a time: a gliding gain sample by sample,
+// a steady one with one factor for the rest of the block, the meter's peak
+// over runs up to its updates. Cut into blocks of any size, the output is the
+// same bit for bit, and after every block the meter stands exactly where
+// feeding it each line's samples one by one puts it. (The input never comes
+// near 0, so the anti-denormal noise, which falls on other samples in other
+// blocks, never shows.)
+TEST_F(EqProduct, OutputAndMeterMatchSampleBySampleInAnyBlockSize) {
+    constexpr int32_t kSegment = 4096;
+    auto render = [&](const std::vector<int32_t>& sizes) {
+        SetUp();
+        Set(P::kBand1Frequency, 1000.0);
+        Set(P::kBand1Gain, 6.0);
+        Set(P::kLowShelfGain, -4.0);
+        Settle();
+        MeterModel meter{eq->MeterPeak(), eq->MeterLevel(), eq->MeterCounter()};
+        std::vector<double> out;
+        size_t next = 0;
+        // A glide down, the same value again (steady), a glide up, a glide
+        // shorter than the snap distance.
+        for (double gain : {-6.0, -6.0, 3.0, 2.95}) {
+            Set(P::kOutputGain, gain);
+            std::vector<double> left(kSegment), right(kSegment);
+            for (int32_t i = 0; i < kSegment; ++i) {
+                const double t = double(out.size() / 2 + size_t(i));
+                left[size_t(i)] = 0.5 + 0.25 * std::sin(0.05 * t);
+                right[size_t(i)] = -0.4 + 0.2 * std::cos(0.013 * t);
+            }
+            for (int32_t done = 0; done < kSegment;) {
+                const int32_t n = std::min(sizes[next++ % sizes.size()], kSegment - done);
+                double* lines[2] = {left.data() + done, right.data() + done};
+                eq->ProcessAudio(lines, lines, n);
+                for (double* line : lines)
+                    for (int32_t i = 0; i < n; ++i) meter.Feed(line[i]);
+                done += n;
+                EXPECT_EQ(eq->MeterPeak(), meter.peak);
+                EXPECT_EQ(eq->MeterLevel(), meter.level);
+                EXPECT_EQ(eq->MeterCounter(), meter.counter);
+                EXPECT_EQ(MeterShows(), rovaneEQ::MeterValueForLevel(meter.level));
+                if (HasFailure()) return out;
+            }
+            out.insert(out.end(), left.begin(), left.end());
+            out.insert(out.end(), right.begin(), right.end());
+        }
+        return out;
+    };
+    const std::vector<double> oneByOne = render({1});
+    for (const std::vector<int32_t>& sizes : {std::vector<int32_t>{512}, std::vector<int32_t>{37, 1, 700, 3, 4096, 129}}) {
+        const std::vector<double> blocks = render(sizes);
+        ASSERT_EQ(blocks.size(), oneByOne.size());
+        for (size_t i = 0; i < oneByOne.size(); ++i)
+            ASSERT_EQ(std::memcmp(&blocks[i], &oneByOne[i], sizeof(double)), 0) << "sample " << i;
+    }
+    EXPECT_EQ(eq->OutputGain(), 2.95);
 }
 
 // --- The meter ---
