@@ -255,10 +255,11 @@ bool CFilter::Process(double* buffer, int32_t frames) {
     }
     int32_t done = 0;
     while (done < frames) {
-        const int32_t run = std::min(frames - done, SamplesUntilStep());
+        const bool settled = Settled();
+        const int32_t run = std::min(frames - done, RunLimit(settled));
         CFilterKernels::Run(*this, buffer + done, run);
         done += run;
-        CountSamples(run);
+        CountSamples(run, settled);
     }
     return false;
 }
@@ -287,11 +288,12 @@ void CFilter::ProcessStereo(CFilter& left, CFilter& right, double* leftBuffer, d
     }
     int32_t done = 0;
     while (done < frames) {
-        const int32_t run = std::min(frames - done, left.SamplesUntilStep());
+        const bool leftSettled = left.Settled(), rightSettled = right.Settled();
+        const int32_t run = std::min({frames - done, left.RunLimit(leftSettled), right.RunLimit(rightSettled)});
         CFilterKernels::Run(left, right, leftBuffer + done, rightBuffer + done, run);
         done += run;
-        left.CountSamples(run);
-        right.CountSamples(run);
+        left.CountSamples(run, leftSettled);
+        right.CountSamples(run, rightSettled);
     }
 }
 
@@ -318,16 +320,18 @@ void CFilter::ProcessStereoChain(CFilter* const* left, CFilter* const* right, in
             ++band;
             continue;
         }
+        CFilter* const four[] = {al, ar, bl, br};
         int32_t done = 0;
         while (done < frames) {
-            const int32_t run =
-                std::min({frames - done, al->SamplesUntilStep(), bl->SamplesUntilStep()});
+            bool settled[4];
+            int32_t run = frames - done;
+            for (int32_t f = 0; f < 4; ++f) {
+                settled[f] = four[f]->Settled();
+                run = std::min(run, four[f]->RunLimit(settled[f]));
+            }
             CFilterKernels::Run(*al, *ar, *bl, *br, leftBuffer + done, rightBuffer + done, run);
             done += run;
-            al->CountSamples(run);
-            ar->CountSamples(run);
-            bl->CountSamples(run);
-            br->CountSamples(run);
+            for (int32_t f = 0; f < 4; ++f) four[f]->CountSamples(run, settled[f]);
         }
         band += 2;
     }
@@ -339,13 +343,47 @@ int32_t CFilter::SamplesUntilStep() const {
     return std::max(smoothingPeriod_ - sampleCounter_ + 1, 1);
 }
 
-void CFilter::CountSamples(int32_t run) {
-    if (run == SamplesUntilStep()) {
-        SmoothStep();
-        sampleCounter_ = 0;
-    } else {
-        sampleCounter_ += run;
+int32_t CFilter::RunLimit(bool settled) const { return settled ? INT32_MAX : SamplesUntilStep(); }
+
+void CFilter::CountSamples(int32_t run, bool settled) {
+    if (!settled) {
+        if (run == SamplesUntilStep()) {
+            SmoothStep();
+            sampleCounter_ = 0;
+        } else {
+            sampleCounter_ += run;
+        }
+        return;
     }
+    // The steps that fall within the run would change nothing: only the
+    // counter moves, as through the steps.
+    while (run > 0) {
+        const int32_t untilStep = SamplesUntilStep();
+        if (run < untilStep) {
+            sampleCounter_ += run;
+            return;
+        }
+        sampleCounter_ = 0;
+        run -= untilStep;
+    }
+}
+
+bool CFilter::Settled() const {
+    if (gain_ != gainTarget_ || frequency_ != frequencyTarget_) {
+        return false;
+    }
+    double factor;
+    int32_t count;
+    StepFactorAndCount(factor, count);
+    for (int32_t i = 0; i < count; ++i) {
+        if (slots_[i] != nullptr) {
+            const double stepped = Smoothed(*slots_[i], targets_[i], factor);
+            if (std::memcmp(&stepped, slots_[i], sizeof stepped) != 0) {
+                return false;
+            }
+        }
+    }
+    return true;
 }
 
 // ------------------------------------------------------------------ settings
@@ -464,19 +502,25 @@ void CFilter::SmoothStep() {
     if (moved) {
         Recalculate();
     }
-    double factor = smoothingFactor_;
-    int32_t count = coefficientCount_;
+    double factor;
+    int32_t count;
+    StepFactorAndCount(factor, count);
+    for (int32_t i = 0; i < count; ++i) {
+        if (slots_[i] != nullptr) {
+            *slots_[i] = Smoothed(*slots_[i], targets_[i], factor);
+        }
+    }
+}
+
+void CFilter::StepFactorAndCount(double& factor, int32_t& count) const {
+    factor = smoothingFactor_;
+    count = coefficientCount_;
     if (kind_ == 4) {
         factor = smoothingFactor_ * kKind4FactorScale;
         count = coefficientCount_ + 1;
     }
     if (count > kSlotCount) {
         count = kSlotCount;
-    }
-    for (int32_t i = 0; i < count; ++i) {
-        if (slots_[i] != nullptr) {
-            *slots_[i] = factor * targets_[i] + (1.0 - factor) * *slots_[i];
-        }
     }
 }
 

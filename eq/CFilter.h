@@ -181,8 +181,25 @@ private:
                             const double* rightBuffer, int32_t frames);
     // Samples up to and including the next smoothing step.
     int32_t SamplesUntilStep() const;
-    // Counts a run of processed samples; the step falls when the run reaches it.
-    void CountSamples(int32_t run);
+    // Whether a smoothing step would change nothing: gain and frequency at
+    // their targets and every live coefficient where the step would put it
+    // (the glide ends on such a value). Only the set calls can change that,
+    // so a block may then run through its steps in one pass. (This is
+    // CFilter's own step; the kinds do not replace it.)
+    bool Settled() const;
+    // How many samples may run in one pass: up to the next step, or any
+    // number while settled.
+    int32_t RunLimit(bool settled) const;
+    // Counts a run of processed samples; the step falls when the run reaches
+    // it. A run of a settled filter passes its steps, which would change
+    // nothing, and only moves the counter as they would.
+    void CountSamples(int32_t run, bool settled);
+    // The smoothing step's factor and the number of live slots it moves.
+    void StepFactorAndCount(double& factor, int32_t& count) const;
+    // One smoothing step of a live coefficient toward its target.
+    static double Smoothed(double live, double target, double factor) {
+        return factor * target + (1.0 - factor) * live;
+    }
     static void StoreAxis(const double* values, int32_t count, std::unique_ptr<double[]>& axis,
                           int32_t& size);
     double InterpolateTrilinear(const double* grid, int32_t f, double ff, int32_t g, double fg,

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "eq/CHighpass.h"
@@ -220,6 +221,67 @@ TEST(CFilterGlide, CoefficientsMoveByTheSmoothingFactor) {
     const double factor = 0.6703200460356393 * 0.0625;
     EXPECT_EQ(shelf.GetMix(), factor * shelf.GetTargets()[10] + (1 - factor) * 1.0);
     EXPECT_DOUBLE_EQ(shelf.GetTargets()[10], std::pow(10.0, shelf.GetGain() / 20.0) - 1.0);
+}
+
+// Live coefficients in live-slot order (see CFilter::BindCoefficients).
+std::vector<double*> LiveSlots(double* n, double* d, int16_t kind) {
+    std::vector<double*> slots = {&n[0], &n[1], &n[2], &d[1], &d[2]};
+    if (kind == 3) slots.insert(slots.end(), {&n[3], &n[4], &d[4]});
+    if (kind == 4) slots.insert(slots.end(), {&n[3], &n[4], &n[5], &d[4], &d[5], &n[6]});
+    return slots;
+}
+
+// Long blocks pass many step points at once, also after the glide has come to
+// rest (where a block may run through its steps in one pass): the counter and
+// the live coefficients must still be exactly where the steps one by one
+// would have put them, with gain and frequency at their targets.
+TEST(CFilterGlide, LongBlocksLeaveTheCoefficientsWhereEveryStepWouldPutThem) {
+    CParametric band;
+    CLowShelf shelf;
+    CHighpass highpass;
+    for (CFilter* filter : {static_cast<CFilter*>(&band), static_cast<CFilter*>(&shelf),
+                            static_cast<CFilter*>(&highpass)}) {
+        SCOPED_TRACE(filter->GetKind());
+        filter->SetSampleRate(44100);
+        filter->SetFrequency(700.0);
+        filter->SetGain(5.0);
+        filter->SetQ(2.0);
+        std::vector<double> buffer(4099, 0.25);
+        // Until gain and frequency have arrived; the coefficients still glide.
+        while (filter->GetGain() != filter->GetGainTarget() ||
+               filter->GetFrequency() != filter->GetFrequencyTarget()) {
+            filter->Process(buffer.data(), 1);
+        }
+        filter->Process(buffer.data(), 5);  // off the step grid
+        const int32_t period = filter->GetSmoothingPeriod();
+        double n[7], d[6];
+        filter->GetCoefficients(n, d);
+        const std::vector<double*> slots = LiveSlots(n, d, filter->GetKind());
+        const double factor = 0.6703200460356393 * (filter->GetKind() == 4 ? 0.0625 : 1.0);
+        int32_t counter = filter->GetSampleCounter();
+        for (int32_t block : {4099, 4099, 1, 4099, 4099, 4099, 4099, 4099, 4099, 4099}) {
+            filter->Process(buffer.data(), block);
+            for (int32_t i = 0; i < block; ++i) {
+                if (counter != period) {
+                    ++counter;
+                    continue;
+                }
+                counter = 0;
+                for (size_t slot = 0; slot < slots.size(); ++slot) {
+                    *slots[slot] = factor * filter->GetTargets()[slot] + (1.0 - factor) * *slots[slot];
+                }
+            }
+            ASSERT_EQ(filter->GetSampleCounter(), counter);
+            double liveN[7], liveD[6];
+            filter->GetCoefficients(liveN, liveD);
+            for (int32_t i = 0; i < 7; ++i) ASSERT_EQ(std::memcmp(&liveN[i], &n[i], sizeof(double)), 0) << i;
+            for (int32_t i = 0; i < 6; ++i) ASSERT_EQ(std::memcmp(&liveD[i], &d[i], sizeof(double)), 0) << i;
+        }
+        // At rest by now: the coefficients hold what one more step would give.
+        for (size_t slot = 0; slot < slots.size(); ++slot) {
+            EXPECT_EQ(factor * filter->GetTargets()[slot] + (1.0 - factor) * *slots[slot], *slots[slot]);
+        }
+    }
 }
 
 }  // namespace
