@@ -93,40 +93,66 @@ struct StereoSamples {
     void Store(int32_t i, Lanes value) const { value.Store(left + i, right + i); }
 };
 
-// One sample through the sections of a kind, the arithmetic in the
-// documented order so that every build produces the same bits. The loops
-// below copy the sections into locals, which the compiler keeps in
-// registers once this is inlined.
-template <int Kind, typename T>
-[[gnu::always_inline]] inline T Step(Sections<T>& s, T x) {
-    const T y = s.b0 * x + s.b1 * s.x1 + s.b2 * s.x2 - s.a1 * s.y1 - s.a2 * s.y2;
+// Moves the first section's history on by one sample.
+template <typename T>
+[[gnu::always_inline]] inline void Shift(Sections<T>& s, T x, T y) {
     s.x2 = s.x1;
     s.x1 = x;
     s.y2 = s.y1;
     s.y1 = y;
+}
+
+// One sample through the sections of a kind, the arithmetic in the
+// documented order so that every build produces the same bits. The second
+// section's inputs are the first section's outputs, so its input history
+// (u1, u2) always equals y1, y2: the loops read those in its place and write
+// the u's back when they end (WriteBackSecondInputs), which leaves fewer
+// values for the registers. The loops copy the sections into locals, which
+// the compiler keeps in registers once this is inlined.
+template <int Kind, typename T>
+[[gnu::always_inline]] inline T Step(Sections<T>& s, T x) {
+    const T y = s.b0 * x + s.b1 * s.x1 + s.b2 * s.x2 - s.a1 * s.y1 - s.a2 * s.y2;
     if constexpr (Kind == 2) {
+        Shift(s, x, y);
         return y;
     } else if constexpr (Kind == 3) {
-        const T w = s.c0 * y + s.c1 * s.u1 - s.d1 * s.w1;
-        s.u1 = y;
+        const T w = s.c0 * y + s.c1 * s.y1 - s.d1 * s.w1;
+        Shift(s, x, y);
         s.w1 = w;
         return w;
     } else {
-        const T w = s.c0 * y + s.c1 * s.u1 + s.c2 * s.u2 - s.d1 * s.w1 - s.d2 * s.w2;
-        s.u2 = s.u1;
-        s.u1 = y;
+        const T w = s.c0 * y + s.c1 * s.y1 + s.c2 * s.y2 - s.d1 * s.w1 - s.d2 * s.w2;
+        Shift(s, x, y);
         s.w2 = s.w1;
         s.w1 = w;
         return x + s.mix * w;
     }
 }
 
+template <int Kind, typename T>
+void WriteBackSecondInputs(Sections<T>& s) {
+    if constexpr (Kind == 3) {
+        s.u1 = s.y1;
+    } else if constexpr (Kind == 4) {
+        s.u1 = s.y1;
+        s.u2 = s.y2;
+    }
+}
+
+// Two samples per turn: the histories then trade places instead of being
+// copied along, which saves the register moves of a one-sample loop.
 template <int Kind, typename T, typename Samples>
 void Run(Sections<T>& sections, const Samples& samples, int32_t frames) {
     Sections<T> s = sections;
-    for (int32_t i = 0; i < frames; ++i) {
+    int32_t i = 0;
+    for (; i + 1 < frames; i += 2) {
+        samples.Store(i, Step<Kind>(s, samples.Load(i)));
+        samples.Store(i + 1, Step<Kind>(s, samples.Load(i + 1)));
+    }
+    if (i < frames) {
         samples.Store(i, Step<Kind>(s, samples.Load(i)));
     }
+    WriteBackSecondInputs<Kind>(s);
     sections = s;
 }
 
@@ -148,9 +174,16 @@ template <int First, int Second, typename T, typename Samples>
 void RunTwo(Sections<T>& first, Sections<T>& second, const Samples& samples, int32_t frames) {
     Sections<T> a = first;
     Sections<T> b = second;
-    for (int32_t i = 0; i < frames; ++i) {
+    int32_t i = 0;
+    for (; i + 1 < frames; i += 2) {
+        samples.Store(i, Step<Second>(b, Step<First>(a, samples.Load(i))));
+        samples.Store(i + 1, Step<Second>(b, Step<First>(a, samples.Load(i + 1))));
+    }
+    if (i < frames) {
         samples.Store(i, Step<Second>(b, Step<First>(a, samples.Load(i))));
     }
+    WriteBackSecondInputs<First>(a);
+    WriteBackSecondInputs<Second>(b);
     first = a;
     second = b;
 }
