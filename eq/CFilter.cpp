@@ -389,15 +389,13 @@ void CFilter::CountSamples(int32_t run, bool settled) {
         return;
     }
     // The steps that fall within the run would change nothing: only the
-    // counter moves, as through the steps.
-    while (run > 0) {
-        const int32_t untilStep = SamplesUntilStep();
-        if (run < untilStep) {
-            sampleCounter_ += run;
-            return;
-        }
-        sampleCounter_ = 0;
-        run -= untilStep;
+    // counter moves, as through the steps. After the first step it starts
+    // from 0 and returns to 0 every period + 1 samples.
+    const int32_t untilStep = SamplesUntilStep();
+    if (run < untilStep) {
+        sampleCounter_ += run;
+    } else {
+        sampleCounter_ = (run - untilStep) % std::max(smoothingPeriod_ + 1, 1);
     }
 }
 
