@@ -53,7 +53,7 @@ public:
     // snaps to it once closer than kGainSnap.
     static constexpr double kGainSlewPerSecond = 180.0;
     static constexpr double kGainSnap = 0.1;
-    // FeedMeter calls between meter updates: 512 stereo frames.
+    // Metered samples between meter updates: 512 stereo frames.
     static constexpr int32_t kMeterInterval = 1024;
     static constexpr double kMeterFloor = 0.0001;  // -80 dB
     static constexpr double kMeterFall = 0.075;    // of the distance to the peak, per update
@@ -74,8 +74,9 @@ public:
     // target. The reset that closes a state load leaves them alone, so a
     // state loaded while the audio runs glides as any other change does.
     void ResetProcessing() override;
-    // Every sample of every line after the output gain; updates the meter
-    // every kMeterInterval samples. Audio thread.
+    // One sample into the meter, as ProcessAudio feeds every sample of every
+    // line after the output gain (a block at a time, with the same result);
+    // updates the meter every kMeterInterval samples. Audio thread.
     virtual void FeedMeter(double sample);
 
     // --- Read access (tests, tools) ---
