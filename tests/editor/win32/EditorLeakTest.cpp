@@ -35,19 +35,24 @@ private:
 // fills when it likes; an object left behind by an opening shows once per
 // opening, hundreds of times over.
 constexpr int32_t kSystemCacheSlack = 4;
+// Wine makes a thread's input-method windows (its IME window and the COM
+// window that comes with it) at a time of its own, under load seen after the
+// first opening; a window left behind by an opening shows once per opening.
+constexpr int32_t kInputMethodWindows = 2;
 
 std::string Counts(const GuiObjectCount& count) {
     const std::string user = count.user >= 0 ? std::to_string(count.user) : "not counted here";
     return "GDI objects " + std::to_string(count.gdi) + ", USER objects " + user + ", windows " +
-           std::to_string(count.windows);
+           std::to_string(count.windows) + " (" + count.windowClasses + ")";
 }
 
-// Both counts, and the windows, back where they were (within the cache slack).
+// Both counts, and the windows, back where they were (within the slack of
+// what the window system makes on its own).
 void ExpectNothingLeft(const GuiObjectCount& before, const GuiObjectCount& after) {
     const std::string counts = Counts(before) + " before, " + Counts(after) + " after";
     EXPECT_LE(after.gdi, before.gdi + kSystemCacheSlack) << counts;
     EXPECT_LE(after.user, before.user + kSystemCacheSlack) << counts;
-    EXPECT_EQ(after.windows, before.windows) << counts;
+    EXPECT_LE(after.windows, before.windows + kInputMethodWindows) << counts;
 }
 
 // Every tenth opening also opens the value menu, dismissed with Escape.

@@ -95,13 +95,22 @@ int32_t CountUserObjects() {
     return int32_t(counted);
 }
 
-BOOL CALLBACK CountChild(HWND, LPARAM count) {
-    ++*reinterpret_cast<int32_t*>(count);
+// Counts a window and adds its class to the list.
+void CountWindow(HWND window, GuiObjectCount& count) {
+    char name[64] = {};
+    GetClassNameA(window, name, sizeof name);
+    ++count.windows;
+    count.windowClasses += count.windowClasses.empty() ? "" : ", ";
+    count.windowClasses += name;
+}
+
+BOOL CALLBACK CountChild(HWND window, LPARAM count) {
+    CountWindow(window, *reinterpret_cast<GuiObjectCount*>(count));
     return TRUE;
 }
 
 BOOL CALLBACK CountTopLevel(HWND window, LPARAM count) {
-    ++*reinterpret_cast<int32_t*>(count);
+    CountWindow(window, *reinterpret_cast<GuiObjectCount*>(count));
     EnumChildWindows(window, CountChild, count);
     return TRUE;
 }
@@ -165,13 +174,12 @@ GuiObjectCount CountGuiObjects() {
     GuiObjectCount count;
     count.gdi = CountGdiObjects();
     count.user = CountUserObjects();
-    int32_t windows = 0;
-    EnumThreadWindows(GetCurrentThreadId(), CountTopLevel, reinterpret_cast<LPARAM>(&windows));
+    count.windows = 0;
+    EnumThreadWindows(GetCurrentThreadId(), CountTopLevel, reinterpret_cast<LPARAM>(&count));
     for (HWND message = FindWindowExA(HWND_MESSAGE, nullptr, nullptr, nullptr); message != nullptr;
          message = FindWindowExA(HWND_MESSAGE, message, nullptr, nullptr)) {
-        if (GetWindowThreadProcessId(message, nullptr) == GetCurrentThreadId()) ++windows;
+        if (GetWindowThreadProcessId(message, nullptr) == GetCurrentThreadId()) CountWindow(message, count);
     }
-    count.windows = windows;
     return count;
 }
 
