@@ -107,6 +107,7 @@ bool IFxBase::RecallPreset(int32_t index) {
     if (preset == nullptr) return false;
     bool ok;
     if (preset->initialised) {
+        // The load shows its values in the editor.
         ok = UnserializeParams(&preset->chunk, 0) > 0;
     } else {
         // An empty slot takes the current values under a fresh user name.
@@ -115,11 +116,9 @@ bool IFxBase::RecallPreset(int32_t index) {
         NextUserPresetName(preset->name, int32_t(sizeof preset->name));
         preset->chunk.Clear();
         ok = SaveParams(&preset->chunk);
+        if (ok) PushParamsToEditor();
     }
-    if (ok) {
-        currentPreset_ = index;
-        PushParamsToEditor();
-    }
+    if (ok) currentPreset_ = index;
     return ok;
 }
 
