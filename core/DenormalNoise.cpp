@@ -4,6 +4,8 @@
 #include <cstring>
 #include <type_traits>
 
+#include "core/BufferOverlap.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -136,8 +138,6 @@ void AddNoiseFromModuleState(const Source& source, double* output, int32_t frame
     gNoiseState.store(AddNoise(source, output, frames, state), std::memory_order_relaxed);
 }
 
-bool Overlap(const double* a, const double* b, int32_t frames) { return a < b + frames && b < a + frames; }
-
 }  // namespace
 
 void AddDenormalNoise(double* buffer, int32_t frames) {
@@ -152,7 +152,7 @@ void CopyWithDenormalNoise(const double* input, double* output, int32_t frames) 
         AddNoiseFromModuleState(FromSilence{}, output, frames);
     } else if (input == output) {
         AddNoiseFromModuleState(InPlace{output}, output, frames);
-    } else if (Overlap(input, output, frames)) {
+    } else if (BuffersOverlap(input, output, frames)) {
         std::memmove(output, input, size_t(frames) * sizeof(double));
         AddNoiseFromModuleState(InPlace{output}, output, frames);
     } else {

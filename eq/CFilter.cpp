@@ -8,6 +8,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "core/BufferOverlap.h"
 #include "eq/grids/EqGrids.h"
 
 namespace {
@@ -211,8 +212,6 @@ void RunTwoKinds(int16_t first, int16_t second, Sections<T>& a, Sections<T>& b, 
     }
 }
 
-bool Overlap(const double* a, const double* b, int32_t frames) { return a < b + frames && b < a + frames; }
-
 }  // namespace
 
 // Moves a filter's coefficients and state into the loops' form and back.
@@ -301,7 +300,7 @@ bool CFilter::ReadyToPair(CFilter& left, CFilter& right, const double* leftBuffe
                           const double* rightBuffer, int32_t frames) {
     if (&left == &right || left.kind_ != right.kind_ || left.kind_ < 2 || left.kind_ > 4 ||
         left.bypass_ || right.bypass_ || leftBuffer == nullptr || rightBuffer == nullptr ||
-        Overlap(leftBuffer, rightBuffer, frames)) {
+        BuffersOverlap(leftBuffer, rightBuffer, frames)) {
         return false;
     }
     if (left.kind_ == 4) {  // as Process sets it
