@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/SampleBlocks.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -12,17 +14,13 @@ namespace {
 // The conversions run four samples at a time where SSE2 is there; every
 // lane converts and rounds exactly as the one-sample loop that finishes the
 // block does, so the results do not depend on where a block starts or ends.
-constexpr int32_t kLanes = 4;
-
-int32_t WholeGroups(int32_t frames) { return frames > 0 ? frames - frames % kLanes : 0; }
-
 #if defined(__SSE2__)
 // x where x - x == 0 (every finite x), else +0 (infinities and NaN).
 inline __m128d FiniteOrZero(__m128d x) { return _mm_and_pd(x, _mm_cmpeq_pd(_mm_sub_pd(x, x), _mm_setzero_pd())); }
 
 template <typename Finish>
 void WidenFours(double* destination, int32_t whole, const float* source, Finish finish) {
-    for (int32_t i = 0; i < whole; i += kLanes) {
+    for (int32_t i = 0; i < whole; i += kSampleGroup) {
         const __m128 four = _mm_loadu_ps(source + i);
         _mm_storeu_pd(destination + i, finish(_mm_cvtps_pd(four)));
         _mm_storeu_pd(destination + i + 2, finish(_mm_cvtps_pd(_mm_movehl_ps(four, four))));
@@ -35,7 +33,7 @@ void WidenFours(double* destination, int32_t whole, const float* source, Finish 
 void ConvertFloatToDouble(double* destination, int32_t frames, const float* source) {
     int32_t i = 0;
 #if defined(__SSE2__)
-    i = WholeGroups(frames);
+    i = WholeSampleGroups(frames);
     WidenFours(destination, i, source, [](__m128d x) { return x; });
 #endif
     for (; i < frames; ++i) destination[i] = double(source[i]);
@@ -45,7 +43,7 @@ void ConvertFloatToDouble(double* destination, int32_t frames, const float* sour
 void WidenHostSamples(double* destination, int32_t frames, const float* source) {
     int32_t i = 0;
 #if defined(__SSE2__)
-    i = WholeGroups(frames);
+    i = WholeSampleGroups(frames);
     WidenFours(destination, i, source, FiniteOrZero);
 #endif
     for (; i < frames; ++i) {
@@ -76,8 +74,8 @@ bool HasNonFiniteSample(int32_t frames, const double* samples) {
 void ConvertDoubleToFloat(float* destination, int32_t frames, const double* source) {
     int32_t i = 0;
 #if defined(__SSE2__)
-    i = WholeGroups(frames);
-    for (int32_t j = 0; j < i; j += kLanes) {
+    i = WholeSampleGroups(frames);
+    for (int32_t j = 0; j < i; j += kSampleGroup) {
         const __m128 low = _mm_cvtpd_ps(_mm_loadu_pd(source + j));
         const __m128 high = _mm_cvtpd_ps(_mm_loadu_pd(source + j + 2));
         _mm_storeu_ps(destination + j, _mm_movelh_ps(low, high));

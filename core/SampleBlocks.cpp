@@ -6,19 +6,11 @@
 #include <emmintrin.h>
 #endif
 
-namespace {
-
-constexpr int32_t kLanes = 4;  // two SSE2 registers of two doubles
-
-int32_t WholeGroups(int32_t frames) { return frames > 0 ? frames - frames % kLanes : 0; }
-
-}  // namespace
-
 void ScaleSamples(double* samples, int32_t frames, double factor) {
     int32_t i = 0;
 #if defined(__SSE2__)
     const __m128d scale = _mm_set1_pd(factor);
-    for (const int32_t whole = WholeGroups(frames); i < whole; i += kLanes) {
+    for (const int32_t whole = WholeSampleGroups(frames); i < whole; i += kSampleGroup) {
         _mm_storeu_pd(samples + i, _mm_mul_pd(_mm_loadu_pd(samples + i), scale));
         _mm_storeu_pd(samples + i + 2, _mm_mul_pd(_mm_loadu_pd(samples + i + 2), scale));
     }
@@ -37,7 +29,7 @@ double SignedPeak(const double* samples, int32_t frames, double from) {
 #if defined(__SSE2__)
     if (from >= 0.0) {
         __m128d low = _mm_set1_pd(from), high = low;
-        for (const int32_t whole = WholeGroups(frames); i < whole; i += kLanes) {
+        for (const int32_t whole = WholeSampleGroups(frames); i < whole; i += kSampleGroup) {
             low = _mm_max_pd(_mm_loadu_pd(samples + i), low);
             high = _mm_max_pd(_mm_loadu_pd(samples + i + 2), high);
         }

@@ -6,6 +6,12 @@
 
 #include <cstdint>
 
+// The block loops of the audio path take four samples at a time (two SSE2
+// registers of two doubles) and finish one by one; this many frames from the
+// start are whole groups.
+constexpr int32_t kSampleGroup = 4;
+inline int32_t WholeSampleGroups(int32_t frames) { return frames > 0 ? frames - frames % kSampleGroup : 0; }
+
 // samples[i] *= factor for every sample.
 void ScaleSamples(double* samples, int32_t frames, double factor);
 
