@@ -44,7 +44,7 @@ bool EntryValueForText(const IFxParameter& param, const char* text, double* valu
     double textValue = 0.0;
     if (text[0] != 0 && param.ValueOfText(text, &textValue)) {
         if (std::isnan(textValue)) return false;
-        *value = textValue;
+        *value = param.LimitToRange(textValue);
         return true;
     }
     const char* start = text;
@@ -54,10 +54,7 @@ bool EntryValueForText(const IFxParameter& param, const char* text, double* valu
     const std::string number(start, length);
     const double read = std::strtod(number.c_str(), nullptr);
     if (!std::isfinite(read)) return false;
-    double limited = read;
-    if (limited < param.Min()) limited = param.Min();
-    if (limited > param.Max()) limited = param.Max();
-    *value = limited;
+    *value = param.LimitToRange(read);
     return true;
 }
 

@@ -13,9 +13,10 @@ class ITextBuffer;
 // The value, in the parameter's own units, that a person means by typing text
 // into the value box: the value of the display text that equals it (as the
 // layout gives it, fractions included), or else the number it starts with
-// (leading blanks and a unit after the number are allowed), limited to the
-// parameter's range. False, and *value untouched, when the text is neither
-// (empty, not a number, not finite).
+// (leading blanks and a unit after the number are allowed); either limited to
+// the parameter's range as the parameter limits what it stores. False, and
+// *value untouched, when the text is neither (empty, not a number, not
+// finite).
 bool EntryValueForText(const IFxParameter& param, const char* text, double* value);
 
 // The values a press on the parameter's value offers in a menu, lowest first,

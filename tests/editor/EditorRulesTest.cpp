@@ -70,6 +70,10 @@ TEST(EntryValue, TypedTextsForAParameter) {
     mix.SetValueText(0, "Dry", true);
     mix.SetValueText(0.5, "Half", true);
     mix.SetValueText(1, "Wet", true);
+    // A hand-edited layout may name values outside the range: a typed text
+    // is limited as a typed number is.
+    mix.SetValueText(2, "Twice", true);
+    mix.SetValueText(-1, "Less", true);
     struct Case {
         const IFxParameter* param;
         const char* text;
@@ -86,6 +90,7 @@ TEST(EntryValue, TypedTextsForAParameter) {
         {&mode, "1", true, 1.0},       {&mode, "9", true, 2.0},
         {&lowPass, "Off", true, 22000.0}, {&lowPass, "1000 Hz", true, 1000.0}, {&lowPass, "off", false, 0.0},
         {&mix, "Half", true, 0.5},     {&mix, "Wet", true, 1.0},      {&mix, "Dry", true, 0.0},
+        {&mix, "Twice", true, 1.0},    {&mix, "Less", true, 0.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.param->Name()) + " \"" + (c.text ? c.text : "(null)") + "\"");
