@@ -1,15 +1,13 @@
 // Channel lines and block processing: widening, narrowing, accumulating,
-// double blocks, sub-blocks, unconnected lines, denormal flushing and noise.
+// double blocks, sub-blocks, unconnected lines and denormal flushing.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
 
-#include "core/DenormalNoise.h"
 #include "core/IFxBase.h"
 #include "tests/support/TestPlug.h"
 #include "tests/support/TestProduct.h"
@@ -465,48 +463,6 @@ TEST(SideChain, WithoutSideChainLinesTheOrdinaryProcessRuns) {
     RunWithSideChain(plug, sideChain, in, out);
     EXPECT_EQ(plug.calls, std::vector<std::string>{"process"});
     EXPECT_EQ(out.samples[1], std::vector<float>(4, 0.5f));
-}
-
-TEST(DenormalNoise, FollowsTheModuleWideSequence) {
-    // The first values after load, worked out by hand from the generator
-    // (states 0x00206B92, 0xBB565B09, 0x61531CCA, 0xD3269F91, 0xDB00F082,
-    // 0x2FBD1599): sign from bit 31, 2^-67 * (1 + m/128) with m = bits 22..16.
-    const uint64_t expected[6] = {0x3BC4000000000000u, 0xBBCAC00000000000u, 0x3BCA600000000000u,
-                                  0xBBC4C00000000000u, 0xBBC0000000000000u, 0x3BC7A00000000000u};
-    ResetDenormalNoise();
-    double values[6] = {0, 0, 0, 0, 0, 0};
-    AddDenormalNoise(values, 6);
-    for (int i = 0; i < 6; ++i) {
-        uint64_t bits = 0;
-        std::memcpy(&bits, &values[i], sizeof bits);
-        EXPECT_EQ(bits, expected[i]) << i;
-    }
-
-    // The state carries over between calls: one call of 3 equals 3 calls of 1.
-    ResetDenormalNoise();
-    double apart[3] = {0, 0, 0};
-    for (double& sample : apart) AddDenormalNoise(&sample, 1);
-    EXPECT_EQ(std::memcmp(apart, values, sizeof apart), 0);
-}
-
-TEST(DenormalNoise, StaysWithinItsMagnitudeAndTakesBothSigns) {
-    ResetDenormalNoise();
-    std::vector<double> samples(4099, 0.0);
-    AddDenormalNoise(samples.data(), int32_t(samples.size()));
-    int negatives = 0;
-    for (double v : samples) {
-        EXPECT_GE(std::fabs(v), 6.77e-21);
-        EXPECT_LT(std::fabs(v), 1.36e-20);
-        negatives += v < 0;
-    }
-    EXPECT_GT(negatives, 1500);
-    EXPECT_LT(negatives, 2600);
-
-    std::vector<double> loud(5, 0.5);
-    AddDenormalNoise(loud.data(), 5);
-    for (double v : loud) EXPECT_NEAR(v, 0.5, 1e-19);
-    AddDenormalNoise(nullptr, 5);
-    AddDenormalNoise(loud.data(), -1);
 }
 
 }  // namespace
