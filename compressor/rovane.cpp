@@ -32,14 +32,10 @@ rovane::rovane(IFxResources* resources)
     // A new instance sounds as its parameters say from its first block, not
     // only once the host sends values (before the first block they take
     // effect at once).
-    ApplyAllParams();
+    AnnounceAllParams();
 }
 
 rovane::~rovane() = default;
-
-void rovane::ApplyAllParams() {
-    for (int32_t i = 0; i < NumParams(); ++i) ParamChanged(i);
-}
 
 void rovane::ParamChanged(int32_t index) {
     ILockGuard guard(InstanceLock());
@@ -61,20 +57,15 @@ void rovane::ParamChanged(int32_t index) {
         case kMix: compressor_.SetMix(v); break;
         default: break;
     }
-    if (beforeFirstBlock_) compressor_.SettleGlides();
     // The controls of the index follow the value, whoever changed it.
     if (graphics_) graphics_->DeliverParamValue(index, true, param->AsNormalized(v));
 }
 
 void rovane::SampleRateChanged() { compressor_.SetSampleRate(SampleRate()); }
 
-void rovane::ResetProcessing() {
-    ILockGuard guard(InstanceLock());
-    if (LoadingParams()) return;
-    compressor_.ClearHistory();
-    compressor_.SettleGlides();
-    beforeFirstBlock_ = true;
-}
+void rovane::SettleGlides() { compressor_.SettleGlides(); }
+
+void rovane::ForgetSignal() { compressor_.ClearHistory(); }
 
 void rovane::ProcessAudio(double** inputs, double** outputs, int32_t frames) {
     if (outputs == nullptr || frames <= 0) return;
@@ -84,7 +75,6 @@ void rovane::ProcessAudio(double** inputs, double** outputs, int32_t frames) {
     if (NumInputLines() < kLines || NumOutputLines() < kLines) return;
     for (int32_t i = 0; i < kLines; ++i)
         if (outputs[i] == nullptr) return;
-    beforeFirstBlock_ = false;
 
     for (int32_t i = 0; i < kLines; ++i) CopyWithDenormalNoise(inputs ? inputs[i] : nullptr, outputs[i], frames);
     compressor_.Process(outputs, nullptr, frames, meterAfterGain_, graphics_);

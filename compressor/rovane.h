@@ -46,29 +46,22 @@ public:
     explicit rovane(IFxResources* resources);
     ~rovane() override;
 
-    // Until the first block after construction or a reset, a change of the
-    // input gain, output gain or mix takes effect at once; from then on it glides.
+    // A change of the input gain, output gain or mix glides, but before the
+    // first block (see IFxBase.h).
     void ParamChanged(int32_t index) override;
     void ProcessAudio(double** inputs, double** outputs, int32_t frames) override;
     void SampleRateChanged() override;
-    // A restart (deactivation, a new rate or block size) begins from silence:
-    // the side chain and the meters are cleared and every glide ends at its
-    // target. The reset that closes a state load leaves them alone, so a
-    // state loaded while the audio runs glides as any other change does.
-    void ResetProcessing() override;
+    // The input gain, output gain and mix end their glides.
+    void SettleGlides() override;
+    // The side chain, release stages and meters start from silence.
+    void ForgetSignal() override;
 
     // --- Read access (tests, tools) ---
     const CComp& Compressor() const { return compressor_; }
     bool MeterAfterGain() const { return meterAfterGain_; }
 
 private:
-    // Each parameter's current value goes to the DSP and the editor, as its
-    // change would.
-    void ApplyAllParams();
-
     IGraphics* graphics_ = nullptr;  // owned by the plug-in base once bound
     CComp compressor_;
     bool meterAfterGain_ = true;
-    // No block processed since construction or the last reset.
-    bool beforeFirstBlock_ = true;
 };

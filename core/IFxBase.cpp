@@ -68,11 +68,6 @@ IFxBase::~IFxBase() {
 
 // --- Defaults of the plug-in's virtual interface ---
 
-void IFxBase::ResetProcessing() {
-    // Waits for a block running on another thread to finish.
-    ILockGuard guard(lock_);
-}
-
 void IFxBase::ParamChanged(int32_t index) {
     ILockGuard guard(lock_);
     if (mappingEnabled_) TellMappingParamChanged(mappingConnection_, index);
@@ -126,7 +121,7 @@ void IFxBase::SetParameterFromGUI(int32_t index, double normalised, const ITextB
     // The host hears first, then the editor's controls, then the product.
     ReportParamToHost(index, normalised);
     if (graphics_) graphics_->DeliverRawParamValue(index, normalised);
-    ParamChanged(index);
+    AnnounceParam(index);
 }
 
 void IFxBase::SampleRateChanged() {}

@@ -2,8 +2,18 @@
 // The host-independent plug-in object. Each host wrapper (VST 2, RTAS) derives
 // from it and implements the host-facing operations it leaves pure; each
 // product derives from its build's wrapper and overrides ParamChanged,
-// ProcessAudio, SampleRateChanged and the destructor. The editor reaches the
-// plug-in through SetParameterFromGUI and the host-gesture operations.
+// ProcessAudio, SampleRateChanged and the destructor, and says how to settle
+// its glides and forget its signal (SettleGlides, ForgetSignal). The editor
+// reaches the plug-in through SetParameterFromGUI and the host-gesture
+// operations.
+//
+// The first block: until the first block after construction or a host's
+// reset, every change takes effect at once (the plug-in settles its glides
+// after announcing it), so a new or restored instance plays as its parameters
+// say from its first sample; from then on changes glide. A host's reset
+// forgets the signal and settles the glides; the reset that closes a state
+// load does neither, so a state loaded while the audio runs glides as any
+// other change does.
 //
 // Threads: audio operations (RunBlock*, ProcessAudio, the buffer takers) run
 // on the host's audio thread with the instance lock held by the wrapper; the
@@ -62,8 +72,10 @@ public:
     int32_t ParamStepKind(int32_t index) override;
 
     // --- The plug-in's own virtual interface ---
-    // Takes and releases the lock: returns only after a block running under
-    // it on another thread has finished. Host thread.
+    // Takes the lock, so it returns only after a block running under it on
+    // another thread has finished; then a restart: forgets the signal, settles
+    // the glides and waits for a first block again (nothing while a state
+    // loads). Host thread.
     virtual void ResetProcessing();
     // A parameter changed; products read it and update their DSP under the lock.
     virtual void ParamChanged(int32_t index);
@@ -112,6 +124,11 @@ public:
     virtual void CaptureCurrentPreset(const char* name);
     virtual bool SavePresetBank(IStateChunk* chunk);
     virtual int32_t LoadPresetBank(const IStateChunk* chunk, int32_t position);
+    // Ends every glide at its target. Lock held. Default: nothing.
+    virtual void SettleGlides();
+    // Forgets the audio heard so far: filter and detector memories, meters.
+    // Lock held. Default: nothing.
+    virtual void ForgetSignal();
 
     // --- Non-virtual ---
     IFxParameter* ParamAt(int32_t index) const { return params_.Get(index); }
@@ -127,6 +144,13 @@ public:
     bool SaveParams(IStateChunk* chunk);
     int32_t UnserializeParams(const IStateChunk* chunk, int32_t position);
     void AnnounceAllParams();
+    // The roads of every change from a host, the editor, a load or the
+    // mapping service: ParamChanged (or, for a new rate, SampleRateChanged
+    // after storing it), then the glides settle while no block has run.
+    void AnnounceParam(int32_t index);
+    void AnnounceSampleRate(double rate);
+    // No block has run since construction or the last host reset.
+    bool BeforeFirstBlock() const { return beforeFirstBlock_; }
     void NextUserPresetName(char* out, int32_t outSize);
 
     // Host identification from the host's product name (VST: the name and
@@ -188,7 +212,6 @@ public:
     bool LoadingParams() const { return loadingParams_; }
 
 protected:
-    void SetSampleRateField(double rate) { sampleRate_ = rate; }
     void SetBypassedField(bool bypassed) { bypassed_ = bypassed; }
     void SetHostFields(int32_t id, int32_t version) { hostId_ = id; hostVersion_ = version; }
     // The preset list, which nothing in the products fills; for subclasses
@@ -245,6 +268,7 @@ private:
     Surmelo::Connection* mappingConnection_ = nullptr;
     bool mappingStarting_ = false;  // while the constructor starts the connection
     bool loadingParams_ = false;
+    bool beforeFirstBlock_ = true;
 
     // Host output buffers of the current block, kept so that the ones no
     // line claims can be silenced.

@@ -245,6 +245,7 @@ void IFxBase::RunSubBlocks(int32_t frames, RunMode mode) {
                 }
                 DeliverSubBlock(offset, n, mode);
             }
+            beforeFirstBlock_ = false;
         }
         if (mode != RunMode::Adding) ZeroUnclaimedOutputs(frames, mode);
     }

@@ -62,7 +62,7 @@ void IFxBase::WriteParam(int32_t index, float normalised) {
     param->SetFromNormalized(normalised);
     if (graphics_) graphics_->DeliverParamValue(index, true, normalised);
     ReportParamToHost(index, normalised);
-    ParamChanged(index);
+    AnnounceParam(index);
 }
 
 Surmelo::Connection* IFxBase::ActiveConnection() { return mappingEnabled_ ? mappingConnection_ : nullptr; }

@@ -31,10 +31,27 @@ bool IFxBase::SaveParams(IStateChunk* chunk) {
     return ok;
 }
 
+namespace {
+
+// Holds a flag set for a scope and puts its old value back on every way out,
+// a throw from a product's ParamChanged included.
+class IScopedFlag {
+public:
+    explicit IScopedFlag(bool& flag) : flag_(flag), old_(flag) { flag_ = true; }
+    ~IScopedFlag() { flag_ = old_; }
+    IScopedFlag(const IScopedFlag&) = delete;
+    IScopedFlag& operator=(const IScopedFlag&) = delete;
+
+private:
+    bool& flag_;
+    const bool old_;
+};
+
+}  // namespace
+
 int32_t IFxBase::UnserializeParams(const IStateChunk* chunk, int32_t position) {
     ILockGuard guard(lock_);
-    const bool wasLoading = loadingParams_;
-    loadingParams_ = true;
+    const IScopedFlag loading(loadingParams_);
     if (chunk == nullptr && position >= 0) position = -1;
     for (int32_t i = 0; i < NumParams() && position >= 0; ++i) {
         IFxParameter* param = ParamAt(i);
@@ -49,10 +66,9 @@ int32_t IFxBase::UnserializeParams(const IStateChunk* chunk, int32_t position) {
     }
     // Every parameter is announced, also those that could not be read, and
     // the editor shows whatever the load changed, also when it ended early.
-    for (int32_t i = 0; i < NumParams(); ++i) ParamChanged(i);
+    for (int32_t i = 0; i < NumParams(); ++i) AnnounceParam(i);
     ResetProcessing();
     PushParamsToEditor();
-    loadingParams_ = wasLoading;
     return position;
 }
 
@@ -64,11 +80,6 @@ bool IFxBase::SaveState(IStateChunk* chunk, bool withParams) {
 int32_t IFxBase::LoadState(const IStateChunk* chunk, int32_t position, bool withParams) {
     ILockGuard guard(lock_);
     return withParams ? UnserializeParams(chunk, position) : position;
-}
-
-void IFxBase::AnnounceAllParams() {
-    for (int32_t i = 0; i < NumParams(); ++i) ParamChanged(i);
-    ResetProcessing();
 }
 
 // --- Presets (the products leave the list empty) ---

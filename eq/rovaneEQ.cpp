@@ -37,14 +37,10 @@ rovaneEQ::rovaneEQ(IFxResources* resources)
     // shelf starts with its full mix) and silence a band for its first 257
     // samples the first time it is switched on. Before the first block the
     // values take effect at once.
-    ApplyAllParams();
+    AnnounceAllParams();
 }
 
 rovaneEQ::~rovaneEQ() = default;
-
-void rovaneEQ::ApplyAllParams() {
-    for (int32_t i = 0; i < NumParams(); ++i) ParamChanged(i);
-}
 
 template <typename F>
 void rovaneEQ::ForEachFilter(F f) {
@@ -59,14 +55,10 @@ void rovaneEQ::SettleGlides() {
     outputGain_ = outputGainTarget_;
 }
 
-void rovaneEQ::ResetProcessing() {
-    ILockGuard guard(InstanceLock());
-    if (LoadingParams()) return;
+void rovaneEQ::ForgetSignal() {
     ForEachFilter([](CFilter& filter) { filter.ClearHistory(); });
-    SettleGlides();
     meterPeak_ = meterLevel_ = 0.0;
     meterCounter_ = 0;
-    beforeFirstBlock_ = true;
 }
 
 namespace {
@@ -127,13 +119,11 @@ void rovaneEQ::ParamChanged(int32_t index) {
             break;
         default: break;
     }
-    if (beforeFirstBlock_) SettleGlides();
 }
 
 void rovaneEQ::SampleRateChanged() {
     const double rate = SampleRate();
     ForEachFilter([rate](CFilter& filter) { filter.SetSampleRate(rate); });
-    if (beforeFirstBlock_) SettleGlides();
 }
 
 void rovaneEQ::ProcessAudio(double** inputs, double** outputs, int32_t frames) {
@@ -141,7 +131,6 @@ void rovaneEQ::ProcessAudio(double** inputs, double** outputs, int32_t frames) {
     const int32_t lines = std::min({NumInputLines(), NumOutputLines(), 2});
     for (int32_t i = 0; i < lines; ++i)
         if (outputs[i] == nullptr) return;
-    beforeFirstBlock_ = false;
 
     for (int32_t i = 0; i < lines; ++i) CopyWithDenormalNoise(inputs ? inputs[i] : nullptr, outputs[i], frames);
 
@@ -189,8 +178,6 @@ double rovaneEQ::ApplyOutputGain(double* const* lines, int32_t count, int32_t fr
 }
 
 double rovaneEQ::MeterValueForLevel(double level) { return 20.0 * std::log10(level) / 60.0 + 1.0; }
-
-void rovaneEQ::FeedMeter(double sample) { FeedMeterBlock(&sample, 1); }
 
 void rovaneEQ::FeedMeterBlock(const double* samples, int32_t count) {
     while (count > 0) {

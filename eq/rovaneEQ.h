@@ -8,9 +8,8 @@
 // The product derives from its build's wrapper (IFxWrapper) and never names
 // a host format; each deliverable compiles it with its own wrapper.
 //
-// Threads: ProcessAudio and FeedMeter run on the host's audio thread under
-// the instance lock (the wrappers' render paths hold it) and allocate
-// nothing; ParamChanged takes the lock itself; construction runs on the
+// Threads: ProcessAudio runs on the host's audio thread under the instance
+// lock (the wrappers' render paths hold it) and allocates nothing; ParamChanged takes the lock itself; construction runs on the
 // thread that creates the instance.
 
 #include <cstdint>
@@ -64,20 +63,14 @@ public:
     explicit rovaneEQ(IFxResources* resources);
     ~rovaneEQ() override;
 
-    // Until the first block after construction or a reset, a change takes
-    // effect at once; from then on it glides.
+    // A change glides, but before the first block (see IFxBase.h).
     void ParamChanged(int32_t index) override;
     void ProcessAudio(double** inputs, double** outputs, int32_t frames) override;
     void SampleRateChanged() override;
-    // A restart (deactivation, a new rate or block size) begins from silence:
-    // filter memories and the meter are cleared and every glide ends at its
-    // target. The reset that closes a state load leaves them alone, so a
-    // state loaded while the audio runs glides as any other change does.
-    void ResetProcessing() override;
-    // One sample into the meter, as ProcessAudio feeds every sample of every
-    // line after the output gain (a block at a time, with the same result);
-    // updates the meter every kMeterInterval samples. Audio thread.
-    virtual void FeedMeter(double sample);
+    // The filters' and the output gain's glides end at their targets.
+    void SettleGlides() override;
+    // Filter memories and the meter start from silence.
+    void ForgetSignal() override;
 
     // --- Read access (tests, tools) ---
     // The filter of a band (kHighpassFrequency, kBand1Frequency, ... name the
@@ -92,17 +85,14 @@ public:
     static double MeterValueForLevel(double level);
 
 private:
-    // Each parameter's current value goes to the DSP, as its change would.
-    void ApplyAllParams();
     // Calls f on each of the twelve filters.
     template <typename F>
     void ForEachFilter(F f);
-    // Ends the glides of every filter and of the output gain.
-    void SettleGlides();
     // Runs the output gain over the lines, each from gain; returns the gain
     // reached.
     double ApplyOutputGain(double* const* lines, int32_t count, int32_t frames, double gain);
-    // FeedMeter for each of count samples in order, a run at a time.
+    // Every sample of a line after the output gain goes to the meter, in
+    // order, a run at a time; the meter updates every kMeterInterval samples.
     void FeedMeterBlock(const double* samples, int32_t count);
     // Moves the level toward the peak, shows it, and starts a new peak.
     void UpdateMeter();
@@ -119,6 +109,4 @@ private:
     double outputGainTarget_ = 0.0;
     double outputGain_ = 0.0;
     int32_t meterCounter_ = 0;
-    // No block processed since construction or the last reset.
-    bool beforeFirstBlock_ = true;
 };

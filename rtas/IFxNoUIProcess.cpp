@@ -96,7 +96,7 @@ void IFxNoUIProcess::ControlChangedByHost(int32_t controlIndex) {
     if (param == nullptr) return;
     param->SetFromNormalized(x);
     if (IFxEditor* graphics = plug_->Graphics()) graphics->DeliverParamValue(p, true, x);
-    plug_->ParamChanged(p);
+    plug_->AnnounceParam(p);
 }
 
 int32_t IFxNoUIProcess::ForwardControlToEditor(int32_t controlIndex, int32_t value) {

@@ -52,8 +52,7 @@ void IFxRTAS::SetChannelCounts(int32_t inputs, int32_t outputs) {
 
 void IFxRTAS::ApplyHostSampleRate(int32_t rate) {
     if (rate <= 0 || double(rate) == SampleRate()) return;
-    SetSampleRateField(double(rate));
-    SampleRateChanged();
+    AnnounceSampleRate(double(rate));
 }
 
 void IFxRTAS::RenderBlock(int32_t frames, float** inputs, float** outputs, float** sideChain) {

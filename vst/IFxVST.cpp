@@ -147,7 +147,7 @@ void IFxVST::SetParameterFromHost(int32_t index, float value) {
     // A NaN position means nothing; positions outside 0..1 are limited by the parameter.
     if (param == nullptr || std::isnan(value)) return;
     param->SetFromNormalized(double(value));
-    ParamChanged(index);
+    AnnounceParam(index);
     if (Graphics()) Graphics()->DeliverParamValue(index, true, param->AsNormalized(param->Value()));
 }
 

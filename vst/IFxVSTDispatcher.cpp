@@ -170,8 +170,7 @@ intptr_t IFxVST::HandleVendorSpecific(int32_t index, intptr_t value, char* out, 
 intptr_t IFxVST::HandleSetSampleRate(float rate) {
     // A rate that is not a positive finite number is not a rate: keep the old one.
     if (std::isfinite(rate) && rate > 0.0f && double(rate) != SampleRate()) {
-        SetSampleRateField(double(rate));
-        SampleRateChanged();
+        AnnounceSampleRate(double(rate));
     }
     ResetProcessing();
     return 0;

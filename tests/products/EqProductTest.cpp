@@ -37,7 +37,8 @@ protected:
         ASSERT_NE(graphics, nullptr);
     }
 
-    // As a state load does it: the value, then the product hears of it.
+    // The value, then the product hears of it. These tests call the product
+    // itself, past the plug-in base, so every change glides.
     void Set(int32_t index, double value) {
         eq->ParamAt(index)->SetValue(value);
         eq->ParamChanged(index);

@@ -22,5 +22,5 @@ std::unique_ptr<Product> CreateRegisteredProduct(uint32_t productCode) {
 
 inline void SetParamAsStateLoads(IFxBase& plug, int32_t index, double value) {
     plug.ParamAt(index)->SetValue(value);
-    plug.ParamChanged(index);
+    plug.AnnounceParam(index);
 }
