@@ -94,33 +94,14 @@ extra_build() {
     return 1
 }
 
-# ctest_counts NAME [ctest options]: runs a test preset, showing its output,
-# and prints "TOTAL FAILED" (a run without ctest's closing line counts as
-# one failed program).
-ctest_counts() {
-    local name=$1 log line
-    shift
-    log=$(mktemp)
-    ctest --preset "$name" "$@" 2>&1 | tee "$log" >&2
-    line=$(grep -E 'tests passed, [0-9]+ tests failed out of [0-9]+' "$log" | tail -n 1)
-    rm -f "$log"
-    if [ -z "$line" ]; then
-        echo "1 1"
-    else
-        sed -E 's/.*tests passed, ([0-9]+) tests failed out of ([0-9]+).*/\2 \1/' <<<"$line"
-    fi
-}
-
-# failed_names NAME: the programs of a preset's last run that failed.
-failed_names() {
-    local list="build/$1/Testing/Temporary/LastTestsFailed.log"
-    [ -f "$list" ] && sed -E 's/^[0-9]+://' "$list" | sort
-}
+# ctest_counts, rerun_crashed and what they read of ctest's logs.
+source "$root/scripts/ctest-runs.sh"
 
 # run_suite NAME PARALLEL [--retry-failed] [ctest options]: one summary line
 # with the count of test programs and the time. With --retry-failed the
-# programs that failed run once more; those that pass then count as passed,
-# and the summary names every one of them.
+# programs that failed without their own summary saying so (a crash) run
+# once more; those that pass then count as passed, and the summary names
+# every one of them. A program that failed by its own checks is not run again.
 run_suite() {
     local name=$1 parallel=$2 retry=0 start=$SECONDS total failed
     shift 2
@@ -132,17 +113,9 @@ run_suite() {
     read -r total failed < <(ctest_counts "$name" -j "$parallel" "$@")
     local note=""
     if [ $retry = 1 ] && [ "$failed" -gt 0 ]; then
-        local first still again passed_again
-        first=$(failed_names "$name")
-        echo "[test] $name: running once more:" $first
-        read -r _ again < <(ctest_counts "$name" -j "$parallel" --rerun-failed)
-        still=""
-        [ "$again" = 0 ] || still=$(failed_names "$name")
-        passed_again=$(comm -23 <(echo "$first") <(echo "$still") | grep -v '^$')
-        if [ -n "$passed_again" ]; then
-            failed=$((failed - $(wc -l <<<"$passed_again")))
-            note=$(printf '%-12s passed only when run again: %s' "$name:" "$(echo $passed_again)")
-        fi
+        rerun_crashed "$name" "$parallel" "$failed"
+        failed=$rerun_failed
+        note=$(passed_again_note "$name")
     fi
     summary+=("$(printf '%-12s %d passed, %d failed (test programs, %d s)' "$name:" \
         $((total - failed)) "$failed" $((SECONDS - start)))")
@@ -164,7 +137,8 @@ run_suite native "$jobs"
 if [ -e /proc/sys/fs/binfmt_misc/qemu-i386 ]; then
     # The 32-bit Wine loader runs under qemu's emulator here (see setup.sh and
     # wine-run); the emulator itself still crashes a program now and then, so
-    # a program that failed runs once more, and the summary names it.
+    # a program that ended without its summary runs once more, and the
+    # summary names it when it passes then.
     win32_line=${#summary[@]}
     run_suite win32 "$jobs" --retry-failed
     summary[$win32_line]+=" (32-bit Wine emulated)"

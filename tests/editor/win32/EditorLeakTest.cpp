@@ -5,8 +5,11 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "core/ITextBuffer.h"
 #include "editor/IGraphicsWin.h"
@@ -35,24 +38,105 @@ private:
 // fills when it likes; an object left behind by an opening shows once per
 // opening, hundreds of times over.
 constexpr int32_t kSystemCacheSlack = 4;
-// Wine makes a thread's input-method windows (its IME window and the COM
-// window that comes with it) at a time of its own, under load seen after the
-// first opening; a window left behind by an opening shows once per opening.
-constexpr int32_t kInputMethodWindows = 2;
+// Wine makes a thread's input-method windows, one of each of these classes
+// (its IME window and the COM window that comes with it), at a time of its
+// own: under load seen only after the first opening. Such a class may end
+// with its one window where it had none, and never gains more (fewer is no
+// leak); every other class keeps its count exactly, for a window left behind
+// by an opening shows once per opening.
+const std::map<std::string, int32_t> kWindowsWineMakesLate = {{"IME", 1}, {"OleMainThreadWndClass", 1}};
+
+std::map<std::string, int32_t> WindowsByClass(const GuiObjectCount& count) {
+    std::map<std::string, int32_t> byClass;
+    for (const std::string& name : count.windowClasses) ++byClass[name];
+    return byClass;
+}
+
+// The classes whose windows are not back where they were, each with its
+// count before and after; empty when every class is.
+std::string WindowClassesNotBack(const GuiObjectCount& before, const GuiObjectCount& after) {
+    std::map<std::string, int32_t> was = WindowsByClass(before);
+    std::map<std::string, int32_t> is = WindowsByClass(after);
+    for (const auto& entry : is) was.emplace(entry.first, 0);
+    std::string problems;
+    for (const auto& entry : was) {
+        const std::string& name = entry.first;
+        const int32_t windowsBefore = entry.second;
+        const int32_t windowsAfter = is.count(name) ? is.at(name) : 0;
+        const auto late = kWindowsWineMakesLate.find(name);
+        const bool back = late == kWindowsWineMakesLate.end()
+                              ? windowsAfter == windowsBefore
+                              : windowsAfter <= std::max(windowsBefore, late->second);
+        if (back) continue;
+        problems += problems.empty() ? "" : "; ";
+        problems += name + ": " + std::to_string(windowsBefore) + " before, " + std::to_string(windowsAfter) + " after";
+    }
+    return problems;
+}
+
+// Every window's class in the order counted, a class with more than one
+// window once with its count ("tooltips_class32 x1000").
+std::string ClassList(const std::vector<std::string>& names) {
+    std::vector<std::string> order;
+    std::map<std::string, int32_t> windows;
+    for (const std::string& name : names)
+        if (windows[name]++ == 0) order.push_back(name);
+    std::string list;
+    for (const std::string& name : order) {
+        list += (list.empty() ? "" : ", ") + name;
+        if (windows[name] > 1) list += " x" + std::to_string(windows[name]);
+    }
+    return list;
+}
 
 std::string Counts(const GuiObjectCount& count) {
     const std::string user = count.user >= 0 ? std::to_string(count.user) : "not counted here";
     return "GDI objects " + std::to_string(count.gdi) + ", USER objects " + user + ", windows " +
-           std::to_string(count.windows) + " (" + count.windowClasses + ")";
+           std::to_string(count.windows) + " (" + ClassList(count.windowClasses) + ")";
 }
 
-// Both counts, and the windows, back where they were (within the slack of
-// what the window system makes on its own).
+// Both counts back where they were (within the cache slack), and the windows
+// of every class (but for the input-method windows Wine makes late).
 void ExpectNothingLeft(const GuiObjectCount& before, const GuiObjectCount& after) {
     const std::string counts = Counts(before) + " before, " + Counts(after) + " after";
     EXPECT_LE(after.gdi, before.gdi + kSystemCacheSlack) << counts;
     EXPECT_LE(after.user, before.user + kSystemCacheSlack) << counts;
-    EXPECT_LE(after.windows, before.windows + kInputMethodWindows) << counts;
+    EXPECT_EQ(WindowClassesNotBack(before, after), "") << counts;
+}
+
+GuiObjectCount WindowsOf(const std::vector<std::string>& classes) {
+    GuiObjectCount count;
+    count.windows = int32_t(classes.size());
+    count.windowClasses = classes;
+    return count;
+}
+
+// The window comparison on its own, for the counts the window system may
+// show whenever it likes.
+TEST(EditorLeakWindowCountTest, OnlyWineInputMethodWindowsMayAppear) {
+    const std::string host = "TolvenarTestHost", message = "IFxParameterWndClass-1", editor = "IFx";
+    const std::string ime = "IME", ole = "OleMainThreadWndClass", tip = "tooltips_class32";
+    struct Case {
+        const char* what;
+        std::vector<std::string> before, after;
+        std::string notBack;
+    };
+    const Case cases[] = {
+        {"nothing changed", {host, message, ime, ole}, {host, ole, message, ime}, ""},
+        {"Wine's input-method windows made late", {host, message}, {host, message, ime, ole}, ""},
+        {"only the IME window made late", {host, message, ole}, {host, ime, message, ole}, ""},
+        {"an input-method window gone", {host, message, ime, ole}, {host, message, ole}, ""},
+        {"a second IME window", {host, ime}, {host, ime, ime}, "IME: 1 before, 2 after"},
+        {"two IME windows where there was none", {host}, {host, ime, ime}, "IME: 0 before, 2 after"},
+        {"a second COM window", {host, ole}, {host, ole, ole}, "OleMainThreadWndClass: 1 before, 2 after"},
+        {"an editor window left", {host, message}, {host, message, editor}, "IFx: 0 before, 1 after"},
+        {"a tooltip left", {host, message}, {host, message, tip, ime}, "tooltips_class32: 0 before, 1 after"},
+        {"a message window gone", {host, message}, {host}, "IFxParameterWndClass-1: 1 before, 0 after"},
+        {"one class gained, another lost: the same total", {host, message, tip}, {host, message, message},
+         "IFxParameterWndClass-1: 1 before, 2 after; tooltips_class32: 1 before, 0 after"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(WindowClassesNotBack(WindowsOf(c.before), WindowsOf(c.after)), c.notBack) << c.what;
 }
 
 // Every tenth opening also opens the value menu, dismissed with Escape.

@@ -97,11 +97,10 @@ int32_t CountUserObjects() {
 
 // Counts a window and adds its class to the list.
 void CountWindow(HWND window, GuiObjectCount& count) {
-    char name[64] = {};
+    char name[256] = {};
     GetClassNameA(window, name, sizeof name);
     ++count.windows;
-    count.windowClasses += count.windowClasses.empty() ? "" : ", ";
-    count.windowClasses += name;
+    count.windowClasses.emplace_back(name);
 }
 
 BOOL CALLBACK CountChild(HWND window, LPARAM count) {

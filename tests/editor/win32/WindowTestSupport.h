@@ -52,7 +52,7 @@ struct GuiObjectCount {
     int32_t gdi = -1;
     int32_t user = -1;
     int32_t windows = -1;
-    std::string windowClasses;  // the class of each window counted, in order
+    std::vector<std::string> windowClasses;  // the class of each window counted, in order
 };
 GuiObjectCount CountGuiObjects();
 // Empty when CountGuiObjects() can count GDI objects here; otherwise why not.
