@@ -130,22 +130,40 @@ int32_t RawAt(At at, const RTASControlInfo& info) {
     return at == kBottom ? INT32_MIN : at == kTop ? INT32_MAX : info.defaultRaw;
 }
 
+// What the host reads for the parameters the shipped layouts give no caption.
+const struct {
+    uint32_t product;
+    int32_t param;
+    At at;
+    const char* text;
+} kUncaptionedTexts[] = {
+    {FourCC("tvcp"), 7, kBottom, "Input"},  // meter source
+    {FourCC("tvcp"), 7, kDefault, "Output"},
+    {FourCC("tvcp"), 7, kTop, "Output"},
+};
+
+const char* UncaptionedText(int32_t param, At at) {
+    for (const auto& c : kUncaptionedTexts)
+        if (c.product == kCode && c.param == param && c.at == at) return c.text;
+    return nullptr;
+}
+
 // At both ends and at its default, each control reads to the host as the
-// editor's caption reads once the host has set the control there (as the
-// parameter shows its value where the layout has no caption). The text is
-// asked for while the control is elsewhere: a host asks for any value.
+// editor's caption reads once the host has set the control there, or where
+// the layout has no caption as stated above. The text is asked for while the
+// control is elsewhere: a host asks for any value.
 TEST_F(RTASProduct, EveryControlReadsToTheHostAsTheEditorShowsIt) {
     IFxRTAS* plug = Plug(stereo);
     IGraphics* graphics = EditorGraphics(plug);
     ASSERT_NE(graphics, nullptr);
     for (int32_t p = 0; p < Params(); ++p) {
-        const IFxParameter* param = plug->ParamAt(p);
-        SCOPED_TRACE(param->Name());
+        SCOPED_TRACE(plug->ParamAt(p)->Name());
         RTASControlInfo info{};
         info.structSize = sizeof info;
         ASSERT_EQ(calls->ControlInfo(stereo, p + 2, &info), RTAS_OK);
         ICaptionControl* caption = CaptionOf(graphics, p);
-        for (int32_t raw : {INT32_MIN, info.defaultRaw, INT32_MAX}) {
+        for (At at : {kBottom, kDefault, kTop}) {
+            const int32_t raw = RawAt(at, info);
             ASSERT_EQ(calls->SetControlValue(stereo, p + 2, raw == INT32_MAX ? INT32_MIN : INT32_MAX), RTAS_OK);
             char hostText[64] = "";
             ASSERT_EQ(calls->ControlValueText(stereo, p + 2, raw, hostText, sizeof hostText), RTAS_OK);
@@ -157,9 +175,9 @@ TEST_F(RTASProduct, EveryControlReadsToTheHostAsTheEditorShowsIt) {
                 caption->Render(graphics);
                 shown = caption->Text();
             } else {
-                char text[64];
-                param->FormatValueWithUnit(param->Value(), text, sizeof text);
-                shown = text;
+                const char* stated = UncaptionedText(p, at);
+                ASSERT_NE(stated, nullptr) << "no text stated for parameter " << p << " at " << raw;
+                shown = stated;
             }
             EXPECT_FALSE(shown.empty()) << raw;
             EXPECT_EQ(hostText, shown) << raw;
