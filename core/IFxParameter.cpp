@@ -373,7 +373,9 @@ bool IFxParameter::ValueOfText(const char* text, double* out) const {
     return false;
 }
 
-const char* IFxParameter::UnitLabelFor(double v) const { return ShowsUnitsFor(std::trunc(v)) ? label_ : ""; }
+const char* IFxParameter::UnitLabelFor(double v) const {
+    return ShowsUnitsFor(std::trunc(DisplayedValue(v))) ? label_ : "";
+}
 
 // --- Formatting ---
 
@@ -381,13 +383,13 @@ void IFxParameter::FormatValue(double v, char* out, int32_t outSize, bool normal
     if (out == nullptr || outSize <= 0) return;
     // A host asking for the text of a position hears the value the law gives.
     if (normalised) v = ValueFromNormalized(v);
-    if (type_ != kTypeDouble) v = std::trunc(v);
+    v = DisplayedValue(v);
     FormatNumber(v, ValueTextFor(v), out, outSize);
 }
 
 void IFxParameter::FormatValueShort(double v, char* out, int32_t outSize) const {
     if (out == nullptr || outSize <= 0) return;
-    if (type_ != kTypeDouble) v = std::trunc(v);
+    v = DisplayedValue(v);
     FormatNumber(v, ShortValueTextFor(v), out, outSize);
 }
 
@@ -398,6 +400,26 @@ void IFxParameter::FormatValueWithUnit(double v, char* out, int32_t outSize) con
     if (unit[0] == 0) return;
     const size_t used = std::strlen(out);
     std::snprintf(out + used, size_t(outSize) - used, " %s", unit);
+}
+
+// The value every text shows: int, enum and bool values truncated, and zero
+// for whatever prints as zero, so that a host's value a hair off zero (an
+// RTAS control's integer, a float position a step off the middle) reads as
+// zero does, its value text and unit included, never as "+0.0" or "-0.0".
+double IFxParameter::DisplayedValue(double v) const {
+    if (type_ != kTypeDouble) v = std::trunc(v);
+    return PrintsAsZero(v) ? 0.0 : v;
+}
+
+// Whether v's digits at the parameter's decimals are all zero, by the same
+// rounding that writes them: printf's, and with no decimals the display's
+// own (half away from zero).
+bool IFxParameter::PrintsAsZero(double v) const {
+    if (!(std::fabs(v) < 1.0)) return false;  // NaN included
+    if (precision_ == 0) return std::round(v) == 0.0;
+    char digits[16];  // "0." and at most kMaxPrecision digits
+    std::snprintf(digits, sizeof digits, "%.*f", int(precision_), std::fabs(v));
+    return digits[std::strspn(digits, "0.")] == 0;
 }
 
 // The value's own text when it has one; else "0" for zero, else the number
@@ -416,8 +438,7 @@ void IFxParameter::FormatNumber(double v, const char* text, char* out, int32_t o
     if (precision_ == 0) {
         // Int, enum and bool values arrive truncated; a double is rounded, so a
         // law landing a hair below a whole number shows that number.
-        double whole = type_ == kTypeDouble ? std::round(v) : v;
-        if (whole == 0.0) whole = 0.0;  // no "-0"
+        const double whole = type_ == kTypeDouble ? std::round(v) : v;
         std::snprintf(out, size, showSign ? "%+.0f" : "%.0f", whole);
         return;
     }

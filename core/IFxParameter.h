@@ -94,12 +94,15 @@ public:
     // whole number (ValueForText) or as the record holds it (ValueOfText).
     bool ValueForText(const char* text, int32_t* out) const;
     bool ValueOfText(const char* text, double* out) const;
-    // The unit label to show beside the value v: "" when v's display text hides units.
+    // The unit label to show beside the value v: "" when the display text of
+    // v's whole part (of zero, for a v that shows as zero) hides units.
     const char* UnitLabelFor(double v) const;
     const char* UnitLabelForValue() const { return UnitLabelFor(value_); }
 
     // --- Formatting: write at most outSize bytes, always terminated ---
-    // With normalised set, v is a position mapped through the parameter's law.
+    // A value whose digits at the parameter's decimals are all zero shows as
+    // zero does ("0", or zero's value text), never with a sign. With
+    // normalised set, v is a position mapped through the parameter's law.
     void FormatValue(double v, char* out, int32_t outSize, bool normalised = false) const;
     void FormatValueShort(double v, char* out, int32_t outSize) const;
     // FormatValue, then a blank and the unit label when v shows units: the
@@ -171,6 +174,8 @@ private:
     bool HasUsableCurve() const;
     const ValueText* FindValueText(double v) const;
     const ShortValueText* FindShortValueText(double v) const;
+    double DisplayedValue(double v) const;
+    bool PrintsAsZero(double v) const;
     void FormatNumber(double v, const char* text, char* out, int32_t outSize) const;
 
     const ValueText* ValueTexts() const { return reinterpret_cast<const ValueText*>(valueTexts_.Data()); }

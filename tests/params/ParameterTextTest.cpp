@@ -3,7 +3,9 @@
 
 #include <cmath>
 #include <cstring>
+#include <iomanip>
 #include <limits>
+#include <ostream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -44,8 +46,8 @@ const FormatCase kFormatCases[] = {
     {"sign below zero", P::kTypeDouble, -12, 12, 0.1, -3.5, "-3.5"},
     {"exact zero", P::kTypeDouble, -12, 12, 0.1, 0, "0"},
     {"negative zero", P::kTypeDouble, -12, 12, 0.1, -0.0, "0"},
-    {"near zero keeps the sign", P::kTypeDouble, -12, 12, 0.1, 0.01, "+0.0"},
-    {"near zero below", P::kTypeDouble, -12, 12, 0.1, -0.01, "-0.0"},
+    {"near zero shows as zero", P::kTypeDouble, -12, 12, 0.1, 0.01, "0"},
+    {"near zero below shows as zero", P::kTypeDouble, -12, 12, 0.1, -0.01, "0"},
     {"no sign for a positive range", P::kTypeDouble, 0, 10, 0.1, 3.5, "3.5"},
     {"two decimals", P::kTypeDouble, 0, 10, 0.01, 2.5, "2.50"},
     {"six decimals", P::kTypeDouble, 0, 1, 1e-9, 0.5, "0.500000"},
@@ -57,7 +59,7 @@ const FormatCase kFormatCases[] = {
     {"double rounds half away from zero", P::kTypeDouble, 0, 10, 1, 2.5, "3"},
     {"double rounds below half down", P::kTypeDouble, 0, 10, 1, 2.49, "2"},
     {"signed double rounds", P::kTypeDouble, -10, 10, 1, -2.5, "-3"},
-    {"signed double rounding to zero", P::kTypeDouble, -10, 10, 1, -0.4, "+0"},
+    {"signed double rounding to zero", P::kTypeDouble, -10, 10, 1, -0.4, "0"},
     {"double beyond int32", P::kTypeDouble, 0, 1e12, 1, 3e9, "3000000000"},
     {"int keeps truncation", P::kTypeInt, -5, 5, 1, 2.9, "+2"},
     {"int signed", P::kTypeInt, -5, 5, 1, 3, "+3"},
@@ -84,6 +86,113 @@ TEST_P(ParameterFormat, Number) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, ParameterFormat, ::testing::ValuesIn(kFormatCases));
+
+// --- Values that show as zero ---
+
+// Hosts hand in values a hair off zero: an RTAS control's integer gives a
+// gain's default back as 3.5e-9 dB, a float automation position one step off
+// the middle a few millionths. Whatever prints as zero at the parameter's
+// decimals (the digits printf gives; at no decimals the rounding the display
+// itself uses) shows exactly as zero does, value text and unit included.
+struct ZeroCase {
+    const char* what;
+    double min, max, step;
+    int32_t decimals;
+    bool offAtZero;  // zero has the value text "Off" (units hidden) and the short text "-"
+    double v;
+    const char* text;       // FormatValue and FormatCurrentValue
+    const char* shortText;  // FormatValueShort
+    const char* withUnit;   // FormatValueWithUnit, label "dB"
+};
+
+const ZeroCase kZeroCases[] = {
+    {"signed, 1 decimal: zero", -15, 15, 0.1, 1, false, 0.0, "0", "0", "0 dB"},
+    {"signed, 1 decimal: a hair above", -15, 15, 0.1, 1, false, 3.5e-9, "0", "0", "0 dB"},
+    {"signed, 1 decimal: a hair below", -15, 15, 0.1, 1, false, -3.5e-9, "0", "0", "0 dB"},
+    {"signed, 1 decimal: just under half a step", -15, 15, 0.1, 1, false, 0.049999999999999996, "0", "0", "0 dB"},
+    {"signed, 1 decimal: just under half a step below", -15, 15, 0.1, 1, false, -0.049999999999999996, "0", "0",
+     "0 dB"},
+    {"signed, 1 decimal: just over half a step", -15, 15, 0.1, 1, false, 0.05, "+0.1", "+0.1", "+0.1 dB"},
+    {"signed, 1 decimal: just over half a step below", -15, 15, 0.1, 1, false, -0.05, "-0.1", "-0.1", "-0.1 dB"},
+    {"unsigned, 1 decimal: zero", 0, 20, 0.1, 1, false, 0.0, "0", "0", "0 dB"},
+    {"unsigned, 1 decimal: a hair above", 0, 20, 0.1, 1, false, 3.5e-9, "0", "0", "0 dB"},
+    {"unsigned, 1 decimal: a hair below", 0, 20, 0.1, 1, false, -3.5e-9, "0", "0", "0 dB"},
+    {"unsigned, 1 decimal: just under half a step", 0, 20, 0.1, 1, false, 0.049999999999999996, "0", "0", "0 dB"},
+    {"unsigned, 1 decimal: just over half a step", 0, 20, 0.1, 1, false, 0.05, "0.1", "0.1", "0.1 dB"},
+    {"unsigned, 1 decimal: just over half a step below", 0, 20, 0.1, 1, false, -0.05, "-0.1", "-0.1", "-0.1 dB"},
+    {"signed, 2 decimals: zero", -1, 1, 0.01, 2, false, 0.0, "0", "0", "0 dB"},
+    {"signed, 2 decimals: a hair above", -1, 1, 0.01, 2, false, 1e-9, "0", "0", "0 dB"},
+    {"signed, 2 decimals: a hair below", -1, 1, 0.01, 2, false, -1e-9, "0", "0", "0 dB"},
+    {"signed, 2 decimals: just under half a step", -1, 1, 0.01, 2, false, 0.004999999999999999, "0", "0", "0 dB"},
+    {"signed, 2 decimals: just under half a step below", -1, 1, 0.01, 2, false, -0.004999999999999999, "0", "0",
+     "0 dB"},
+    {"signed, 2 decimals: just over half a step", -1, 1, 0.01, 2, false, 0.005, "+0.01", "+0.01", "+0.01 dB"},
+    {"signed, 2 decimals: just over half a step below", -1, 1, 0.01, 2, false, -0.005, "-0.01", "-0.01", "-0.01 dB"},
+    {"unsigned, 2 decimals: a hair above", 0, 1, 0.01, 2, false, 1e-9, "0", "0", "0 dB"},
+    {"unsigned, 2 decimals: a hair below", 0, 1, 0.01, 2, false, -1e-9, "0", "0", "0 dB"},
+    {"unsigned, 2 decimals: just under half a step", 0, 1, 0.01, 2, false, 0.004999999999999999, "0", "0", "0 dB"},
+    {"unsigned, 2 decimals: just over half a step", 0, 1, 0.01, 2, false, 0.005, "0.01", "0.01", "0.01 dB"},
+    {"signed, no decimals: zero", -10, 10, 1, 0, false, 0.0, "0", "0", "0 dB"},
+    {"signed, no decimals: a hair above", -10, 10, 1, 0, false, 1e-9, "0", "0", "0 dB"},
+    {"signed, no decimals: a hair below", -10, 10, 1, 0, false, -1e-9, "0", "0", "0 dB"},
+    {"signed, no decimals: just under half a step", -10, 10, 1, 0, false, 0.49999999999999994, "0", "0", "0 dB"},
+    {"signed, no decimals: just under half a step below", -10, 10, 1, 0, false, -0.49999999999999994, "0", "0",
+     "0 dB"},
+    {"signed, no decimals: half a step rounds away as the display does", -10, 10, 1, 0, false, 0.5, "+1", "+1",
+     "+1 dB"},
+    {"signed, no decimals: just over half a step", -10, 10, 1, 0, false, 0.5000000000000001, "+1", "+1", "+1 dB"},
+    {"signed, no decimals: just over half a step below", -10, 10, 1, 0, false, -0.5000000000000001, "-1", "-1",
+     "-1 dB"},
+    {"unsigned, no decimals: a hair above", 0, 100, 1, 0, false, 1e-9, "0", "0", "0 dB"},
+    {"unsigned, no decimals: just under half a step", 0, 100, 1, 0, false, 0.49999999999999994, "0", "0", "0 dB"},
+    {"unsigned, no decimals: just over half a step", 0, 100, 1, 0, false, 0.5000000000000001, "1", "1", "1 dB"},
+    // The double nearest 5e-7 lies below the half: printf's digits, not a threshold, decide.
+    {"6 decimals: the double nearest half a step", 0, 1, 1e-6, 6, false, 5e-7, "0", "0", "0 dB"},
+    {"6 decimals: the next double up", 0, 1, 1e-6, 6, false, 5.000000000000001e-7, "0.000001", "0.000001",
+     "0.000001 dB"},
+    {"zero's own text: zero", 0, 1, 0.01, 2, true, 0.0, "Off", "-", "Off"},
+    {"zero's own text: a hair above", 0, 1, 0.01, 2, true, 1e-9, "Off", "-", "Off"},
+    {"zero's own text: just under half a step below", 0, 1, 0.01, 2, true, -0.004999999999999999, "Off", "-", "Off"},
+    // Units follow the text of the value's whole part (UnitLabelFor), as ever.
+    {"zero's own text: just over half a step", 0, 1, 0.01, 2, true, 0.005, "0.01", "0.01", "0.01"},
+};
+
+void PrintTo(const ZeroCase& c, std::ostream* os) { *os << c.what << " (" << std::setprecision(17) << c.v << ")"; }
+
+class ParameterZeroText : public ::testing::TestWithParam<ZeroCase> {};
+
+TEST_P(ParameterZeroText, EveryTextShowsWhatPrintsAsZeroAsZero) {
+    const ZeroCase& c = GetParam();
+    P param;
+    DefineParam(param, P::kTypeDouble, P::kShapeLinear, c.min, c.max, c.step);
+    ASSERT_EQ(c.decimals, param.Precision()) << c.what;
+    if (c.offAtZero) {
+        param.SetValueText(0, "Off", false);
+        param.SetShortValueText("-", 0);
+    }
+    EXPECT_EQ(c.text, Format(param, c.v)) << c.what;
+    EXPECT_EQ(c.shortText, FormatShort(param, c.v)) << c.what;
+    char withUnit[kOut];
+    param.FormatValueWithUnit(c.v, withUnit, kOut);
+    EXPECT_STREQ(c.withUnit, withUnit) << c.what;
+    param.SetValue(c.v);
+    char current[kOut];
+    param.FormatCurrentValue(current, kOut);
+    EXPECT_STREQ(c.text, current) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, ParameterZeroText, ::testing::ValuesIn(kZeroCases));
+
+// A VST host's automation a float step either side of the middle of a
+// +-15 dB gain: the position's text is the text of zero.
+TEST(ParameterZeroTextNormalised, AFloatStepOffTheMiddleReadsAsZero) {
+    P gain;
+    DefineParam(gain, P::kTypeDouble, P::kShapeLinear, -15, 15, 0.1);
+    for (float x : {std::nextafter(0.5f, 1.0f), std::nextafter(0.5f, 0.0f)}) {
+        EXPECT_NE(0.0, gain.ValueFromNormalized(x)) << x;
+        EXPECT_EQ("0", Format(gain, x, true)) << x;
+    }
+}
 
 TEST(ParameterFormatBool, ShowsOffAndOn) {
     P param;

@@ -15,6 +15,7 @@
 #include "core/IFxMaker.h"
 #include "editor/IGraphics.h"
 #include "editor/ITextControl.h"
+#include "editor/ITextStyle.h"
 #include "platform/Platform.h"
 #include "rtas/IFxNoUIProcess.h"
 #include "rtas/library/PlugInModule.h"
@@ -122,22 +123,47 @@ ICaptionControl* CaptionOf(IGraphics* graphics, int32_t param) {
     return nullptr;
 }
 
+// Where on its control a check puts a parameter.
+enum At { kBottom, kDefault, kTop };
+
+int32_t RawAt(At at, const RTASControlInfo& info) {
+    return at == kBottom ? INT32_MIN : at == kTop ? INT32_MAX : info.defaultRaw;
+}
+
+// What the host reads for the parameters the shipped layouts give no caption.
+const struct {
+    uint32_t product;
+    int32_t param;
+    At at;
+    const char* text;
+} kUncaptionedTexts[] = {
+    {FourCC("tvcp"), 7, kBottom, "Input"},  // meter source
+    {FourCC("tvcp"), 7, kDefault, "Output"},
+    {FourCC("tvcp"), 7, kTop, "Output"},
+};
+
+const char* UncaptionedText(int32_t param, At at) {
+    for (const auto& c : kUncaptionedTexts)
+        if (c.product == kCode && c.param == param && c.at == at) return c.text;
+    return nullptr;
+}
+
 // At both ends and at its default, each control reads to the host as the
-// editor's caption reads once the host has set the control there (as the
-// parameter shows its value where the layout has no caption). The text is
-// asked for while the control is elsewhere: a host asks for any value.
+// editor's caption reads once the host has set the control there, or where
+// the layout has no caption as stated above. The text is asked for while the
+// control is elsewhere: a host asks for any value.
 TEST_F(RTASProduct, EveryControlReadsToTheHostAsTheEditorShowsIt) {
     IFxRTAS* plug = Plug(stereo);
     IGraphics* graphics = EditorGraphics(plug);
     ASSERT_NE(graphics, nullptr);
     for (int32_t p = 0; p < Params(); ++p) {
-        const IFxParameter* param = plug->ParamAt(p);
-        SCOPED_TRACE(param->Name());
+        SCOPED_TRACE(plug->ParamAt(p)->Name());
         RTASControlInfo info{};
         info.structSize = sizeof info;
         ASSERT_EQ(calls->ControlInfo(stereo, p + 2, &info), RTAS_OK);
         ICaptionControl* caption = CaptionOf(graphics, p);
-        for (int32_t raw : {INT32_MIN, info.defaultRaw, INT32_MAX}) {
+        for (At at : {kBottom, kDefault, kTop}) {
+            const int32_t raw = RawAt(at, info);
             ASSERT_EQ(calls->SetControlValue(stereo, p + 2, raw == INT32_MAX ? INT32_MIN : INT32_MAX), RTAS_OK);
             char hostText[64] = "";
             ASSERT_EQ(calls->ControlValueText(stereo, p + 2, raw, hostText, sizeof hostText), RTAS_OK);
@@ -149,9 +175,9 @@ TEST_F(RTASProduct, EveryControlReadsToTheHostAsTheEditorShowsIt) {
                 caption->Render(graphics);
                 shown = caption->Text();
             } else {
-                char text[64];
-                param->FormatValueWithUnit(param->Value(), text, sizeof text);
-                shown = text;
+                const char* stated = UncaptionedText(p, at);
+                ASSERT_NE(stated, nullptr) << "no text stated for parameter " << p << " at " << raw;
+                shown = stated;
             }
             EXPECT_FALSE(shown.empty()) << raw;
             EXPECT_EQ(hostText, shown) << raw;
@@ -160,11 +186,48 @@ TEST_F(RTASProduct, EveryControlReadsToTheHostAsTheEditorShowsIt) {
     }
 }
 
+// A control's default comes back from the host's raw value a hair off the
+// parameter's default (a gain's 0 dB as a few billionths of a dB). The host
+// reads it, and the editor shows it once the host has set the control there
+// (as when a session is reopened), as the editor's caption shows the default
+// of a new instance. Where the layout has no caption, a caption made here
+// with units reads the parameter.
+TEST_F(RTASProduct, EveryControlAtItsDefaultReadsAsTheEditorShowsTheDefault) {
+    IFxRTAS* plug = Plug(stereo);
+    IGraphics* graphics = EditorGraphics(plug);
+    ASSERT_NE(graphics, nullptr);
+    const ITextStyle style(nullptr, nullptr, 13, ITextStyle::kNormal, ITextStyle::kCentre, 0);
+    int32_t offDefault = 0;
+    for (int32_t p = 0; p < Params(); ++p) {
+        const IFxParameter* param = plug->ParamAt(p);
+        SCOPED_TRACE(param->Name());
+        ASSERT_EQ(param->Value(), param->Default());
+        RTASControlInfo info{};
+        info.structSize = sizeof info;
+        ASSERT_EQ(calls->ControlInfo(stereo, p + 2, &info), RTAS_OK);
+        ICaptionControl own(plug, IArea{0, 0, 400, 16}, p, style, true);
+        ICaptionControl* caption = CaptionOf(graphics, p);
+        if (caption == nullptr) caption = &own;
+        caption->Render(graphics);
+        const std::string atDefault = caption->Text();
+        EXPECT_FALSE(atDefault.empty());
+
+        char hostText[64] = "";
+        ASSERT_EQ(calls->ControlValueText(stereo, p + 2, info.defaultRaw, hostText, sizeof hostText), RTAS_OK);
+        EXPECT_EQ(hostText, atDefault);
+
+        ASSERT_EQ(calls->SetControlValue(stereo, p + 2, info.defaultRaw), RTAS_OK);
+        if (param->Value() != param->Default()) ++offDefault;
+        caption->Render(graphics);
+        EXPECT_EQ(caption->Text(), atDefault) << "at " << param->Value();
+    }
+    EXPECT_GT(offDefault, 0);  // the check above met values a hair off
+}
+
 // What a user reads in the host at a few telling places: switches and the
 // filters' "Off" by their names, logarithmic and curved parameters by their
 // real values with units.
 TEST_F(RTASProduct, TellingValuesReadAsTheyMean) {
-    enum At { kBottom, kDefault, kTop };
     const struct {
         uint32_t product;
         int32_t param;
@@ -174,17 +237,23 @@ TEST_F(RTASProduct, TellingValuesReadAsTheyMean) {
         {FourCC("tveq"), 0, kBottom, "Off"},       // high-pass
         {FourCC("tveq"), 0, kTop, "6400 Hz"},
         {FourCC("tveq"), 1, kDefault, "100 Hz"},   // low shelf
+        {FourCC("tveq"), 2, kDefault, "0 dB"},
         {FourCC("tveq"), 3, kDefault, "400 Hz"},   // band 1
         {FourCC("tveq"), 3, kTop, "18000 Hz"},
+        {FourCC("tveq"), 4, kDefault, "0 dB"},     // band 1 gain
         {FourCC("tveq"), 5, kBottom, "0.67"},      // band 1 Q
         {FourCC("tveq"), 5, kDefault, "1.00"},
         {FourCC("tveq"), 6, kDefault, "2500 Hz"},  // band 2
+        {FourCC("tveq"), 7, kDefault, "0 dB"},
         {FourCC("tveq"), 9, kBottom, "100 Hz"},    // low-pass
         {FourCC("tveq"), 9, kTop, "Off"},
         {FourCC("tveq"), 9, kDefault, "Off"},
         {FourCC("tveq"), 10, kDefault, "8000 Hz"}, // high shelf
+        {FourCC("tveq"), 11, kDefault, "0 dB"},
         {FourCC("tveq"), 12, kBottom, "-12.0 dB"}, // output
+        {FourCC("tveq"), 12, kDefault, "0 dB"},
         {FourCC("tveq"), 12, kTop, "+12.0 dB"},
+        {FourCC("tvcp"), 0, kDefault, "0 dB"},      // input gain
         {FourCC("tvcp"), 1, kDefault, "-10.0 dB"},  // threshold
         {FourCC("tvcp"), 2, kBottom, "1.5 : 1"},    // ratio
         {FourCC("tvcp"), 2, kTop, "50.0 : 1"},
@@ -205,7 +274,7 @@ TEST_F(RTASProduct, TellingValuesReadAsTheyMean) {
         RTASControlInfo info{};
         info.structSize = sizeof info;
         ASSERT_EQ(calls->ControlInfo(stereo, c.param + 2, &info), RTAS_OK);
-        const int32_t raw = c.at == kBottom ? INT32_MIN : c.at == kTop ? INT32_MAX : info.defaultRaw;
+        const int32_t raw = RawAt(c.at, info);
         char text[64] = "";
         ASSERT_EQ(calls->ControlValueText(stereo, c.param + 2, raw, text, sizeof text), RTAS_OK);
         EXPECT_STREQ(text, c.text) << "parameter " << c.param << " at " << raw;
