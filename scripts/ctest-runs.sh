@@ -59,27 +59,26 @@ passed_in_log() {
     program_entry "$1" "$2" | grep -qx 'Test Passed\.'
 }
 
-# failed_by_own_checks: whether a program's output (standard input) holds
-# its own closing summary and a failure it counted: GoogleTest's "[==========]
-# N tests from M test suites ran." with "[  FAILED  ]" lines (in the brief
-# output that ctest asks for, one per failed test as it ends, before the
-# summary), or the test hosts' "checks: N passed, M failed" (any "NAME: N
-# passed, M failed" line, as the Wine runner reads it) with M above 0. A
-# program that ended before its summary (the emulator crashed it, or it ran
-# into the timeout) did not fail by its own checks, even when a test had
-# failed before; nor did one whose summary counts no failure and which
-# crashed after it.
+# failed_by_own_checks: whether a program's output (standard input) shows a
+# failure of its own checks: a GoogleTest failure ("FILE:LINE: Failure", or a
+# "[  FAILED  ]" line as a test ends), or the test hosts' "checks: N passed,
+# M failed" (any "NAME: N passed, M failed" line, as the Wine runner reads
+# it) with M above 0. Such a program fails at once, also when it did not live
+# to print its closing summary: under the emulated 32-bit loader GoogleTest
+# starts a thread at a test's first failure, and the emulated Wine crashes on
+# it. A program that ended without any of these (the emulator crashed it, or
+# it ran into the timeout) did not fail by its own checks; nor did one whose
+# summary counts no failure and which crashed after it.
 failed_by_own_checks() {
     awk '
-        /^\[==========\] [0-9]+ tests? from [0-9]+ test (suites?|cases?) ran\./ { ran = 1 }
-        /^\[  FAILED  \] / { test_failed = 1 }
+        /^\[  FAILED  \] / || /: Failure$/ { test_failed = 1 }
         /^([A-Za-z_-]+: +)?[0-9]+ passed, [0-9]+ failed/ {
             count = $0
             sub(/.* passed, /, "", count)
             sub(/ failed.*/, "", count)
             if (count + 0 > 0) checks_failed = 1
         }
-        END { exit (ran && test_failed) || checks_failed ? 0 : 1 }
+        END { exit test_failed || checks_failed ? 0 : 1 }
     '
 }
 

@@ -31,7 +31,8 @@ editor_window_test  rerun  crashed without a summary
 core_params_test    keep   googletest brief summary after a failed test
 vst_dispatcher_test keep   googletest full summary listing a failed test
 rtas_host_eq        keep   test host summary with a failed check
-editor_surface_test rerun  a failed test, then a crash before the summary
+editor_surface_test keep   a failed test, then a crash before the summary
+params_parameter_test keep  a failure, then the emulated Wine dies before the test ends
 vst_host_compressor rerun  a passing summary, then a crash
 layout_shipped_test rerun  ended at the timeout before its summary
 pixa_test           rerun  a summary without a failure
@@ -96,8 +97,8 @@ run_retrying() {
     echo "$failed | $(passed_again_note win32)"
 }
 
-# Crashed programs run again, alone; three pass, one crashes again; the
-# three that failed by their own checks stay failed without a second run.
+# Crashed programs run again, alone, and pass; the four that failed by
+# their own checks stay failed without a second run.
 scenario \
     "log=first-run.log failed='editor_window_test core_params_test vst_dispatcher_test rtas_host_eq editor_surface_test vst_host_compressor layout_shipped_test' closing='13% tests passed, 7 tests failed out of 8'" \
     "log=second-run.log failed='editor_surface_test' closing='75% tests passed, 1 tests failed out of 4'"
@@ -105,7 +106,7 @@ expect "crashes run again, own failures not" \
     "4 | win32:       passed only when run again: editor_window_test layout_shipped_test vst_host_compressor" \
     "$(run_retrying)"
 expect "the second run names exactly the crashed" \
-    "--preset win32 -j 4 -R ^(editor_surface_test|editor_window_test|layout_shipped_test|vst_host_compressor)$" \
+    "--preset win32 -j 4 -R ^(editor_window_test|layout_shipped_test|vst_host_compressor)$" \
     "$(cat "$work/args.2" 2>/dev/null)"
 
 # Only failures of their own: no second run at all.
