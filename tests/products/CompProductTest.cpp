@@ -326,8 +326,19 @@ TEST(CompSession, ARestoredSessionPlaysItsFirstBlockAtItsLevel) {
 // Nothing of the audio before a restart is remembered after it: no
 // reduction left in the side chain, and both meters start from nothing (the
 // level meter's first update over silence shows no more than its floor).
+// Silence alone cannot show the side chain, so a tone follows, compared with
+// a new instance's: with every parameter at 1 the input gain drives it 10 dB
+// over the threshold at 50:1, all wet, and the slowest attack and release
+// keep a remembered reduction apart from a fresh side chain for long; once
+// with the two-stage release, once with the one-stage one, whose memories
+// differ. Every parameter at 0 plays dry, where glides still show.
 TEST(CompSession, ARestartBeginsFromSilence) {
-    ExpectRestartsBeginFromSilence([](HostedProduct& session) {
+    const std::vector<RestartSettings> settings = {
+        {"every parameter at 0", 0.0f, {}},
+        {"every parameter at 1", 1.0f, {}},
+        {"every parameter at 1 but a one-stage release", 1.0f, {{P::kTwoStageRelease, 0.0f}}},
+    };
+    ExpectRestartsBeginFromSilence(settings, [](HostedProduct& session) {
         const IGraphics* graphics = EditorGraphics(session.Plug());
         EXPECT_LE(ControlFromEnd(graphics, 1)->Bindings().Value(0), Shown(0.0001)) << "level meter";
         EXPECT_NEAR(ControlFromEnd(graphics, 0)->Bindings().Value(0), 1.0, 1e-12) << "gain-reduction meter";

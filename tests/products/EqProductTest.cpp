@@ -523,9 +523,16 @@ TEST(EqSession, ARestoredSessionPlaysItsFirstBlockAtItsLevel) {
 
 // Nothing of the audio before a restart comes out after it, and the meter
 // starts from nothing: its first update over silence shows no more than the
-// floor (the anti-denormal noise lies far below it).
+// floor (the anti-denormal noise lies far below it). Afterwards the session
+// plays as a new instance would: with every parameter at 0 the low bands and
+// the 100 Hz low-pass, whose memories ring longest, are in; at 1 the
+// 6.4 kHz high-pass and three 15 dB boosts at 18 kHz, one of Q 4.
 TEST(EqSession, ARestartBeginsFromSilence) {
-    ExpectRestartsBeginFromSilence([](HostedProduct& session) {
+    const std::vector<RestartSettings> settings = {
+        {"every parameter at 0", 0.0f, {}},
+        {"every parameter at 1", 1.0f, {}},
+    };
+    ExpectRestartsBeginFromSilence(settings, [](HostedProduct& session) {
         EXPECT_LE(EqMeterShows(session), rovaneEQ::MeterValueForLevel(rovaneEQ::kMeterFloor));
     });
 }

@@ -271,15 +271,43 @@ const char* RestartName(Restart restart) {
     return "";
 }
 
+constexpr float kRestartRate = 48000.0f;
+constexpr int32_t kRestartBlock = HostedProduct::kBlock / 2;
+
+float RateAfter(Restart restart) {
+    return restart == Restart::kNewSampleRate ? kRestartRate : HostedProduct::kRate;
+}
+
+int32_t BlockAfter(Restart restart) {
+    return restart == Restart::kNewBlockSize ? kRestartBlock : HostedProduct::kBlock;
+}
+
 void PerformRestart(HostedProduct& session, Restart restart) {
     switch (restart) {
         case Restart::kSuspendAndResume:
             session.Suspend();
             session.Resume();
             break;
-        case Restart::kNewSampleRate: session.Dispatch(op::kSetSampleRate, 0, 0, nullptr, 48000.0f); break;
-        case Restart::kNewBlockSize: session.Dispatch(op::kSetBlockSize, 0, HostedProduct::kBlock / 2); break;
+        case Restart::kNewSampleRate: session.Dispatch(op::kSetSampleRate, 0, 0, nullptr, kRestartRate); break;
+        case Restart::kNewBlockSize: session.Dispatch(op::kSetBlockSize, 0, kRestartBlock); break;
     }
+}
+
+// When a session that restarts gets the settings under test.
+enum class SettingsGiven { kBeforeTheNoise, kBeforeTheRestart, kAfterTheRestart };
+
+const char* SettingsGivenName(SettingsGiven given) {
+    switch (given) {
+        case SettingsGiven::kBeforeTheNoise: return "settings given before the noise";
+        case SettingsGiven::kBeforeTheRestart: return "settings given between the noise and the restart";
+        case SettingsGiven::kAfterTheRestart: return "settings given after the restart";
+    }
+    return "";
+}
+
+void Apply(HostedProduct& session, const RestartSettings& settings) {
+    session.SetEveryParam(settings.every);
+    for (const auto& [index, position] : settings.positions) session.SetParameter(index, position);
 }
 
 // A second of full-scale noise, different on each line.
@@ -296,11 +324,92 @@ void PlayLoudNoise(HostedProduct& session) {
     }
 }
 
+struct StereoTake {
+    std::vector<float> left;
+    std::vector<float> right;
+};
+
+// Four blocks' worth of a 997 Hz tone at -20 dBFS on both lines, played in
+// blocks of blockSize: loud enough for the compressor at its higher
+// thresholds with the input gain up, and long enough for a side chain's
+// memory or a glide to show.
+StereoTake PlayTone(HostedProduct& session, float rate, int32_t blockSize) {
+    constexpr int32_t kFrames = 4 * HostedProduct::kBlock;
+    constexpr double kLevel = 0.1;
+    StereoTake take{std::vector<float>(kFrames), std::vector<float>(kFrames)};
+    for (int32_t i = 0; i < kFrames; ++i)
+        take.left[size_t(i)] = take.right[size_t(i)] =
+            float(kLevel * std::sin(2.0 * 3.14159265358979323846 * 997.0 * double(i) / double(rate)));
+    for (int32_t done = 0; done < kFrames; done += blockSize) {
+        const auto from = ptrdiff_t(done), to = ptrdiff_t(std::min(done + blockSize, kFrames));
+        std::vector<float> left(take.left.begin() + from, take.left.begin() + to);
+        std::vector<float> right(take.right.begin() + from, take.right.begin() + to);
+        session.Render(left, right);
+        std::copy(left.begin(), left.end(), take.left.begin() + from);
+        std::copy(right.begin(), right.end(), take.right.begin() + from);
+    }
+    return take;
+}
+
 double PeakDbfs(const std::vector<float>& left, const std::vector<float>& right) {
     double peak = 0.0;
     for (size_t i = 0; i < left.size(); ++i)
         peak = std::max({peak, std::fabs(double(left[i])), std::fabs(double(right[i]))});
     return 20.0 * std::log10(peak);
+}
+
+// The silence after a restart, then what the product shows.
+void ExpectSilenceAfterRestart(const RestartSettings& settings, Restart restart,
+                               const std::function<void(HostedProduct&)>& check) {
+    HostedProduct session;
+    ASSERT_NE(session.Record(), nullptr);
+    session.Prepare();
+    session.Resume();
+    Apply(session, settings);
+    PlayLoudNoise(session);
+    PerformRestart(session, restart);
+    std::vector<float> left(HostedProduct::kBlock, 0.0f), right(HostedProduct::kBlock, 0.0f);
+    session.Render(left, right);
+    EXPECT_LT(PeakDbfs(left, right), -120.0) << "silence after the restart";
+    check(session);
+}
+
+// A tone after a restart against the same tone through a new instance.
+void ExpectRestartPlaysAsANewInstance(const RestartSettings& settings, Restart restart, SettingsGiven given) {
+    SCOPED_TRACE(SettingsGivenName(given));
+    HostedProduct session;
+    ASSERT_NE(session.Record(), nullptr);
+    session.Prepare();
+    session.Resume();
+    if (given == SettingsGiven::kBeforeTheNoise) Apply(session, settings);
+    PlayLoudNoise(session);
+    if (given == SettingsGiven::kBeforeTheRestart) Apply(session, settings);
+    PerformRestart(session, restart);
+    if (given == SettingsGiven::kAfterTheRestart) Apply(session, settings);
+    const StereoTake restarted = PlayTone(session, RateAfter(restart), BlockAfter(restart));
+
+    HostedProduct fresh;
+    ASSERT_NE(fresh.Record(), nullptr);
+    fresh.Prepare(RateAfter(restart), BlockAfter(restart));
+    fresh.Resume();
+    Apply(fresh, settings);
+    const StereoTake expected = PlayTone(fresh, RateAfter(restart), BlockAfter(restart));
+
+    // Two silences would match whatever the restart kept.
+    EXPECT_GT(PeakDbfs(expected.left, expected.right), -100.0) << "the new instance's tone";
+    double worst = 0.0;
+    size_t at = 0;
+    for (size_t i = 0; i < expected.left.size(); ++i) {
+        const double difference = std::max(std::fabs(double(restarted.left[i]) - double(expected.left[i])),
+                                           std::fabs(double(restarted.right[i]) - double(expected.right[i])));
+        if (!(difference <= worst)) {
+            worst = difference;
+            at = i;
+        }
+    }
+    EXPECT_LT(20.0 * std::log10(worst), -120.0)
+        << "the restarted session's tone differs from a new instance's by " << worst << " at frame " << at << " ("
+        << restarted.left[at] << ", new instance " << expected.left[at] << ")";
 }
 
 double RmsDb(const std::vector<float>& samples) {
@@ -318,21 +427,15 @@ std::vector<uint8_t> SavedState(const std::vector<std::pair<int32_t, double>>& v
     return saved.GetChunk();
 }
 
-void ExpectRestartsBeginFromSilence(const std::function<void(HostedProduct&)>& check) {
-    for (const float every : {0.0f, 1.0f}) {
+void ExpectRestartsBeginFromSilence(const std::vector<RestartSettings>& settings,
+                                    const std::function<void(HostedProduct&)>& check) {
+    for (const RestartSettings& setting : settings) {
         for (const Restart restart : {Restart::kSuspendAndResume, Restart::kNewSampleRate, Restart::kNewBlockSize}) {
-            SCOPED_TRACE(testing::Message() << "every parameter at " << every << ", " << RestartName(restart));
-            HostedProduct session;
-            ASSERT_NE(session.Record(), nullptr);
-            session.Prepare();
-            session.Resume();
-            session.SetEveryParam(every);
-            PlayLoudNoise(session);
-            PerformRestart(session, restart);
-            std::vector<float> left(HostedProduct::kBlock, 0.0f), right(HostedProduct::kBlock, 0.0f);
-            session.Render(left, right);
-            EXPECT_LT(PeakDbfs(left, right), -120.0);
-            check(session);
+            SCOPED_TRACE(testing::Message() << setting.what << ", " << RestartName(restart));
+            ExpectSilenceAfterRestart(setting, restart, check);
+            for (const SettingsGiven given :
+                 {SettingsGiven::kBeforeTheNoise, SettingsGiven::kBeforeTheRestart, SettingsGiven::kAfterTheRestart})
+                ExpectRestartPlaysAsANewInstance(setting, restart, given);
         }
     }
 }

@@ -153,12 +153,30 @@ inline double Db(double gain) { return 20.0 * std::log10(gain); }
 // (index, value in real units) were set; empty (and a failure) when none.
 std::vector<uint8_t> SavedState(const std::vector<std::pair<int32_t, double>>& values);
 
-// For every parameter at 0 and then at 1, and for each way a host makes a
-// running instance start again (suspend and resume, a new sample rate, a new
-// block size): a new session plays a second of loud noise, restarts, and
-// plays a block of silence, which must come out below -120 dBFS; then
-// check(session) looks at what the product shows.
-void ExpectRestartsBeginFromSilence(const std::function<void(HostedProduct&)>& check);
+// Parameter positions (normalised) a restart check plays under: every
+// parameter at one position, then the listed ones moved to their own.
+struct RestartSettings {
+    const char* what;
+    float every;
+    std::vector<std::pair<int32_t, float>> positions;
+};
+
+// For each of the settings and each way a host makes a running instance
+// start again (suspend and resume, a new sample rate to 48 kHz, a new block
+// size of half the block):
+// - a new session at the settings plays a second of loud noise, restarts
+//   and plays a block of silence, which must come out below -120 dBFS; then
+//   check(session) looks at what the product shows;
+// - a new session plays the loud noise and restarts, with the settings given
+//   before the noise, between the noise and the restart, or after the
+//   restart (the noise then plays at the defaults); it then plays a tone,
+//   and so does a new instance at the settings, the restart's rate and block
+//   size, resumed: the two may differ only by the anti-denormal noise (below
+//   -120 dBFS), so nothing of the noise, no glide toward settings given
+//   before the restart and none toward settings given before the first
+//   block after it is heard.
+void ExpectRestartsBeginFromSilence(const std::vector<RestartSettings>& settings,
+                                    const std::function<void(HostedProduct&)>& check);
 
 // A session restored as a host restores it: made, opened, sample rate and
 // block size sent, the state saved from another instance with the given

@@ -388,7 +388,10 @@ bool HostSession::RenderBlock(IVSTEffectRecord* record, Render mode, int32_t fra
                 if (!std::isfinite(out[c][i])) ok = report_.Expect(false, request, "double render gave non-finite");
             }
         }
-        if (output) output->assign(out[0].data(), out[0].data() + n);
+        if (output) {
+            output->assign(out[0].data(), out[0].data() + n);
+            output->insert(output->end(), out[1].data(), out[1].data() + n);
+        }
     } else {
         GuardedBuffer<float> in[2] = {GuardedBuffer<float>(n), GuardedBuffer<float>(n)};
         GuardedBuffer<float> out[2] = {GuardedBuffer<float>(n), GuardedBuffer<float>(n)};
@@ -413,8 +416,11 @@ bool HostSession::RenderBlock(IVSTEffectRecord* record, Render mode, int32_t fra
             }
         }
         if (output) {
-            output->resize(n);
-            for (size_t i = 0; i < n; ++i) (*output)[i] = double(results[0][i]);
+            output->resize(2 * n);
+            for (size_t i = 0; i < n; ++i) {
+                (*output)[i] = double(results[0][i]);
+                (*output)[n + i] = double(results[1][i]);
+            }
         }
     }
     phase_ = std::fmod(phase_ + step * double(n), 2.0 * kPi);
@@ -486,40 +492,145 @@ void HostSession::CheckBadSamples() {
     report_.End();
 }
 
-// A host that stops and starts again must hear silence as silence: nothing
-// of the audio before the suspend may ring on after the resume.
+// A host that stops and starts again must hear silence as silence, and any
+// signal as a new instance plays it: nothing of the audio before the suspend
+// may ring on or stay in a compressor's side chain after the resume, and no
+// glide toward settings given before the suspend or before the first block
+// after the resume may be heard. Silence alone cannot show a side chain, so a
+// tone follows; with every parameter at 1 a compressor of ours compresses it
+// hard, all wet, with its slowest attack and release, where a remembered
+// reduction and a fresh one stay apart longest.
 void HostSession::CheckRestart() {
     report_.Begin("restart");
-    constexpr int32_t kBlock = 512;
-    constexpr int32_t kNoiseBlocks = 86;  // about a second
-    std::vector<float> noise(kBlock), silence(kBlock, 0.0f);
-    uint32_t state = 22;
-    for (const float normalised : {0.0f, 1.0f}) {
-        IVSTEffectRecord* record = NewInstance();
-        if (record == nullptr) break;
-        for (int32_t i = 0; i < record->paramCount; ++i) record->setParameter(record, i, normalised);
-        for (int32_t block = 0; block < kNoiseBlocks; ++block) {
-            for (float& sample : noise) {
-                state = state * 1664525u + 1013904223u;
-                sample = float(int32_t(state)) / 2147483648.0f;
-            }
-            RenderBlock(record, Render::Float, kBlock, 0.0, 44100.0, "loud noise", nullptr, noise.data());
-        }
-        Dispatch(record, op::kActivation, 0, 0);
-        Dispatch(record, op::kActivation, 0, 1);
-        std::vector<double> out;
-        RenderBlock(record, Render::Float, kBlock, 0.0, 44100.0, "silence after a restart", &out, silence.data());
-        double peak = 0.0;
-        for (double v : out) peak = std::max(peak, std::fabs(v));
-        const double dbfs = 20.0 * std::log10(peak);
-        if (!(dbfs < -120.0))
-            report_.Fail(Request(op::kActivation, 0, 1),
-                         "with every parameter at %g, silence after loud noise, a suspend and a resume comes out at "
-                         "%.1f dBFS (limit -120)",
-                         double(normalised), dbfs);
-        CloseInstance(record);
+    for (const float position : {0.0f, 1.0f}) {
+        CheckSilenceAfterRestart(position);
+        for (const SettingsGiven given :
+             {SettingsGiven::kBeforeTheNoise, SettingsGiven::kBeforeTheRestart, SettingsGiven::kAfterTheRestart})
+            CheckRestartAgainstNewInstance(position, given);
     }
     report_.End();
+}
+
+namespace {
+
+constexpr int32_t kRestartBlock = 512;
+
+double PeakDbfs(const std::vector<double>& samples) {
+    double peak = 0.0;
+    for (double v : samples) peak = std::max(peak, std::fabs(v));
+    return 20.0 * std::log10(peak);
+}
+
+}  // namespace
+
+const char* HostSession::SettingsGivenText(SettingsGiven given) {
+    switch (given) {
+        case SettingsGiven::kBeforeTheNoise: return "given before the noise";
+        case SettingsGiven::kBeforeTheRestart: return "given between the noise and the suspend";
+        case SettingsGiven::kAfterTheRestart: return "given after the resume";
+    }
+    return "";
+}
+
+void HostSession::SetEveryParameter(IVSTEffectRecord* record, float position) {
+    for (int32_t i = 0; i < record->paramCount; ++i) record->setParameter(record, i, position);
+}
+
+// About a second of full-scale noise, the same in every session.
+void HostSession::PlayLoudNoise(IVSTEffectRecord* record) {
+    constexpr int32_t kNoiseBlocks = 86;
+    std::vector<float> noise(kRestartBlock);
+    uint32_t state = 22;
+    for (int32_t block = 0; block < kNoiseBlocks; ++block) {
+        for (float& sample : noise) {
+            state = state * 1664525u + 1013904223u;
+            sample = float(int32_t(state)) / 2147483648.0f;
+        }
+        RenderBlock(record, Render::Float, kRestartBlock, 0.0, 44100.0, "loud noise", nullptr, noise.data());
+    }
+}
+
+// Four blocks of a 997 Hz tone at -20 dBFS: both output lines of each block in turn.
+std::vector<double> HostSession::PlayTone(IVSTEffectRecord* record) {
+    constexpr int32_t kBlocks = 4;
+    std::vector<float> tone(kRestartBlock);
+    std::vector<double> played, block;
+    for (int32_t b = 0; b < kBlocks; ++b) {
+        for (int32_t i = 0; i < kRestartBlock; ++i)
+            tone[size_t(i)] = float(0.1 * std::sin(2.0 * kPi * 997.0 * double(b * kRestartBlock + i) / 44100.0));
+        RenderBlock(record, Render::Float, kRestartBlock, 0.0, 44100.0, "a tone after a restart", &block, tone.data());
+        played.insert(played.end(), block.begin(), block.end());
+    }
+    return played;
+}
+
+void HostSession::CheckSilenceAfterRestart(float position) {
+    IVSTEffectRecord* record = NewInstance();
+    if (record == nullptr) return;
+    SetEveryParameter(record, position);
+    PlayLoudNoise(record);
+    Dispatch(record, op::kActivation, 0, 0);
+    Dispatch(record, op::kActivation, 0, 1);
+    const std::vector<float> silence(kRestartBlock, 0.0f);
+    std::vector<double> out;
+    RenderBlock(record, Render::Float, kRestartBlock, 0.0, 44100.0, "silence after a restart", &out, silence.data());
+    const double dbfs = PeakDbfs(out);
+    if (!(dbfs < -120.0))
+        report_.Fail(Request(op::kActivation, 0, 1),
+                     "with every parameter at %g, silence after loud noise, a suspend and a resume comes out at "
+                     "%.1f dBFS (limit -120)",
+                     double(position), dbfs);
+    CloseInstance(record);
+}
+
+// The tone after a restart against the tone through a new instance at the
+// same settings: they may differ only by the anti-denormal noise, which
+// comes from one generator for the whole module and so differs between
+// instances, far below -120 dBFS.
+void HostSession::CheckRestartAgainstNewInstance(float position, SettingsGiven given) {
+    IVSTEffectRecord* record = NewInstance();
+    if (record == nullptr) return;
+    if (given == SettingsGiven::kBeforeTheNoise) SetEveryParameter(record, position);
+    PlayLoudNoise(record);
+    if (given == SettingsGiven::kBeforeTheRestart) SetEveryParameter(record, position);
+    Dispatch(record, op::kActivation, 0, 0);
+    Dispatch(record, op::kActivation, 0, 1);
+    if (given == SettingsGiven::kAfterTheRestart) SetEveryParameter(record, position);
+    const std::vector<double> restarted = PlayTone(record);
+    CloseInstance(record);
+
+    IVSTEffectRecord* fresh = NewInstance();
+    if (fresh == nullptr) return;
+    SetEveryParameter(fresh, position);
+    const std::vector<double> expected = PlayTone(fresh);
+    CloseInstance(fresh);
+
+    const char* when = SettingsGivenText(given);
+    const HostRequest request = Request(op::kActivation, 0, 1);
+    // Two silences would match whatever the restart kept.
+    if (!(PeakDbfs(expected) > -100.0))
+        report_.Fail(request, "with every parameter at %g, a new instance plays the tone at %.1f dBFS", double(position),
+                     PeakDbfs(expected));
+    if (restarted.size() != expected.size()) return;
+    double worst = 0.0;
+    size_t at = 0;
+    for (size_t i = 0; i < expected.size(); ++i) {
+        const double difference = std::fabs(restarted[i] - expected[i]);
+        if (!(difference <= worst)) {
+            worst = difference;
+            at = i;
+        }
+    }
+    const double dbfs = 20.0 * std::log10(worst);
+    if (!(dbfs < -120.0)) {
+        // Each block holds the left line, then the right one.
+        const size_t frame = at / (2 * kRestartBlock) * kRestartBlock + at % kRestartBlock;
+        const char* line = at % (2 * kRestartBlock) < size_t(kRestartBlock) ? "left" : "right";
+        report_.Fail(request,
+                     "with every parameter at %g (%s), a tone after loud noise, a suspend and a resume differs from a "
+                     "new instance's by %.1f dBFS (limit -120) at frame %d of the %s line (%.6f, new instance %.6f)",
+                     double(position), when, dbfs, int(frame), line, restarted[at], expected[at]);
+    }
 }
 
 void HostSession::CheckChunks() {

@@ -2,7 +2,8 @@
 // The checks the test host runs on one plug-in module, in the order a host
 // meets a plug-in: the module's exports, the effect record, identity, open,
 // speaker arrangements, parameters, rendering at every rate and block size,
-// bad samples, restarts, state chunks, the editor in a real window (with a screenshot
+// bad samples, restarts (silence after them, and a tone as a new instance
+// plays it), state chunks, the editor in a real window (with a screenshot
 // and, when asked, a mouse drag that must come back as automation), requests
 // with bad arguments, MIDI, many instances, and unloading.
 
@@ -50,6 +51,15 @@ private:
     void CheckRendering();
     void CheckBadSamples();
     void CheckRestart();
+    // When a restarted session gets the parameter positions under test (the
+    // noise before the restart plays at the defaults unless they come first).
+    enum class SettingsGiven { kBeforeTheNoise, kBeforeTheRestart, kAfterTheRestart };
+    static const char* SettingsGivenText(SettingsGiven given);
+    void CheckSilenceAfterRestart(float position);
+    void CheckRestartAgainstNewInstance(float position, SettingsGiven given);
+    void SetEveryParameter(IVSTEffectRecord* record, float position);
+    void PlayLoudNoise(IVSTEffectRecord* record);
+    std::vector<double> PlayTone(IVSTEffectRecord* record);
     void CheckChunks();
     void CheckEditor();
     void CheckBadRequests();
@@ -64,7 +74,8 @@ private:
     intptr_t Dispatch(IVSTEffectRecord* record, int32_t opcode, int32_t index = 0, intptr_t value = 0,
                       void* ptr = nullptr, float opt = 0.0f);
     // Renders one block of frames through the chosen callback with guarded
-    // buffers; checks guards, finite outputs and untouched inputs.
+    // buffers; checks guards, finite outputs and untouched inputs. output,
+    // when given, receives the left line and then the right one.
     enum class Render { Float, Adding, Double, FloatInPlace };
     bool RenderBlock(IVSTEffectRecord* record, Render mode, int32_t frames, double frequency, double sampleRate,
                      const char* what, std::vector<double>* output = nullptr, const float* inputSample = nullptr);
