@@ -97,6 +97,20 @@ std::string FourCCText(int32_t code) {
     return text;
 }
 
+// The largest |a[i] - b[i]| over two renders of one length, and where it lies.
+double LargestDifference(const std::vector<double>& a, const std::vector<double>& b, size_t* at) {
+    double worst = 0.0;
+    *at = 0;
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i) {
+        const double difference = std::fabs(a[i] - b[i]);
+        if (!(difference <= worst)) {
+            worst = difference;
+            *at = i;
+        }
+    }
+    return worst;
+}
+
 }  // namespace
 
 HostSession::HostSession(const HostOptions& options, HostReport& report)
@@ -612,15 +626,8 @@ void HostSession::CheckRestartAgainstNewInstance(float position, SettingsGiven g
         report_.Fail(request, "with every parameter at %g, a new instance plays the tone at %.1f dBFS", double(position),
                      PeakDbfs(expected));
     if (restarted.size() != expected.size()) return;
-    double worst = 0.0;
     size_t at = 0;
-    for (size_t i = 0; i < expected.size(); ++i) {
-        const double difference = std::fabs(restarted[i] - expected[i]);
-        if (!(difference <= worst)) {
-            worst = difference;
-            at = i;
-        }
-    }
+    const double worst = LargestDifference(restarted, expected, &at);
     const double dbfs = 20.0 * std::log10(worst);
     if (!(dbfs < -120.0)) {
         // Each block holds the left line, then the right one.
@@ -993,15 +1000,8 @@ void HostSession::CompareWithReference(const std::vector<double>& render, const 
     }
     std::vector<double> reference(render.size());
     std::memcpy(reference.data(), bytes.data(), bytes.size());
-    double worst = 0.0;
     size_t at = 0;
-    for (size_t i = 0; i < render.size(); ++i) {
-        const double difference = std::fabs(render[i] - reference[i]);
-        if (!(difference <= worst)) {
-            worst = difference;
-            at = i;
-        }
-    }
+    const double worst = LargestDifference(render, reference, &at);
     if (!(worst <= 1e-6))
         report_.FailPlain("the render differs from %s by %g at frame %d (%.9f, expected %.9f)", path.c_str(), worst,
                           int(at), render[at], reference[at]);
