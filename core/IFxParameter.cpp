@@ -16,6 +16,14 @@ constexpr int32_t kMaxDiscreteSpan = 1 << 30;
 // Positions come from hosts and controls: keep every law inside its range.
 double ClampPosition(double x) { return std::min(std::max(x, 0.0), 1.0); }
 
+// v rounded to a whole number, halves away from zero, exactly: v - trunc(v)
+// loses nothing, where x + 0.5 (as some C libraries' round works) carries
+// 0.49999999999999994 up to 1.
+double RoundHalfAwayFromZero(double v) {
+    const double whole = std::trunc(v);
+    return std::fabs(v - whole) >= 0.5 ? whole + std::copysign(1.0, v) : whole;
+}
+
 // The least power of two that is >= the truncated span, 1 for spans up to 1.
 int32_t DiscreteSpanFor(double span) {
     if (!(span > 1.0)) return 1;
@@ -416,7 +424,7 @@ double IFxParameter::DisplayedValue(double v) const {
 // own (half away from zero).
 bool IFxParameter::PrintsAsZero(double v) const {
     if (!(std::fabs(v) < 1.0)) return false;  // NaN included
-    if (precision_ == 0) return std::round(v) == 0.0;
+    if (precision_ == 0) return RoundHalfAwayFromZero(v) == 0.0;
     char digits[16];  // "0." and at most kMaxPrecision digits
     std::snprintf(digits, sizeof digits, "%.*f", int(precision_), std::fabs(v));
     return digits[std::strspn(digits, "0.")] == 0;
@@ -438,7 +446,7 @@ void IFxParameter::FormatNumber(double v, const char* text, char* out, int32_t o
     if (precision_ == 0) {
         // Int, enum and bool values arrive truncated; a double is rounded, so a
         // law landing a hair below a whole number shows that number.
-        const double whole = type_ == kTypeDouble ? std::round(v) : v;
+        const double whole = type_ == kTypeDouble ? RoundHalfAwayFromZero(v) : v;
         std::snprintf(out, size, showSign ? "%+.0f" : "%.0f", whole);
         return;
     }
