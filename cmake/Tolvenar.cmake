@@ -14,6 +14,19 @@ if(WIN32)
     target_compile_definitions(tolvenar_options INTERFACE
         __USE_MINGW_ANSI_STDIO=1 WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601)
     target_link_options(tolvenar_options INTERFACE -static -static-libgcc -static-libstdc++)
+    # Every aligned vector move assembled as its unaligned form. 64-bit Windows
+    # keeps the stack only 16-byte aligned and GCC cannot realign it there, so
+    # a 256-bit value spilled with an aligned move (as an unchanged GCC emits
+    # them; Debian's emits unaligned ones) faults depending on the caller's
+    # stack. Unaligned moves of aligned data cost nothing. scripts/test-dist.sh
+    # checks the 64-bit modules (scripts/check-wide-moves).
+    include(CheckCXXCompilerFlag)
+    check_cxx_compiler_flag(-Wa,-muse-unaligned-vector-move TOLVENAR_AS_UNALIGNED_VECTOR_MOVE)
+    if(NOT TOLVENAR_AS_UNALIGNED_VECTOR_MOVE)
+        message(FATAL_ERROR "The Windows builds assemble with -muse-unaligned-vector-move, which this "
+            "assembler does not take (${CMAKE_CXX_COMPILER}); it needs binutils 2.38 or later.")
+    endif()
+    target_compile_options(tolvenar_options INTERFACE -Wa,-muse-unaligned-vector-move)
     if(CMAKE_SIZEOF_VOID_P EQUAL 4)
         # SSE2 doubles: the 32-bit build rounds like the 64-bit and native ones.
         target_compile_options(tolvenar_options INTERFACE -msse2 -mfpmath=sse)

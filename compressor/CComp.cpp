@@ -255,6 +255,7 @@ template <bool kFour>
 [[gnu::always_inline]] inline void CComp::RunLoops(const comppass::Channels& channels, const comppass::Gains& gains) {
     using Running = comppass::Running<kFour>;
     using Lanes = typename Running::Lanes;
+    lastPassLanes_ = kFour ? 4 : 2;
     alignas(16) double levels[kPassFrames];
     Lanes peak(meterPeak_);
     comppass::DetectLevels<kFour>(channels, gains, coefficients_[kRatioScale] * coefficients_[kThresholdScale],
@@ -403,6 +404,7 @@ void CComp::SetTwoStageRelease(bool on) {
 void CComp::SetBypass(bool on) { bypass_ = on; }
 void CComp::UseAvx2(bool allowed) { useAvx2_ = allowed && ProcessorHasAvx2(); }
 bool CComp::UsesAvx2() const { return useAvx2_; }
+int32_t CComp::LastPassLanes() const { return lastPassLanes_; }
 void CComp::SetAuxFlag(bool on) { auxFlag_ = on; }
 
 void CComp::SetInputGain(double db) {

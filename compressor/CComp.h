@@ -105,6 +105,9 @@ public:
     // same bits either way. false keeps it to SSE2 (tests compare the two).
     void UseAvx2(bool allowed);
     bool UsesAvx2() const;
+    // Frames per group of the loops the last pass ran: 4 (AVX2) or 2 (SSE2);
+    // 0 before the first pass. Lets tests see which loops really ran.
+    int32_t LastPassLanes() const;
 
 private:
     // Side-chain states that persist across blocks.
@@ -156,4 +159,5 @@ private:
     SideChainState state_;
     double coefficients_[kCoefficientCount] = {};
     bool useAvx2_ = false;
+    int32_t lastPassLanes_ = 0;
 };

@@ -5,8 +5,9 @@
 # modules with the 32-bit host, 64-bit with the 64-bit host) with the
 # installation value pointing at dist/ itself, whose Resources folder is the
 # one the modules ship with; the equaliser's sine render is compared with
-# the native build's. Ends with "dist: N passed, M failed"; exits
-# non-zero when anything failed. Needs scripts/build.sh to have run.
+# the native build's. The 64-bit modules must hold no aligned 256-bit vector
+# moves (scripts/check-wide-moves). Ends with "dist: N passed, M failed";
+# exits non-zero when anything failed. Needs scripts/build.sh to have run.
 set -uo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
@@ -68,5 +69,9 @@ for bits in 32 64; do
     check "Tolvenar Compressor $bits-bit" module "$bits" "Tolvenar Compressor" \
         "TolvenarCompressor-${bits}bit.dll" tvcp 9 --drag 47 90 47 30
 done
+# 64-bit Windows keeps the stack only 16-byte aligned: an aligned 256-bit
+# spill faults depending on the host's stack.
+check "64-bit modules: no aligned 256-bit vector moves" scripts/check-wide-moves \
+    "$dist/win64/TolvenarCompressor-64bit.dll" "$dist/win64/TolvenarEQ-64bit.dll"
 echo "dist: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]

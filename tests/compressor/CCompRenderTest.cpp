@@ -2,7 +2,8 @@
 // changed between blocks, glides, both release models, odd block sizes):
 // every frame and every meter reading stays within 1e-9 dB of the first
 // shipped signal path, and the output bits are the stored ones in every
-// build and in both lane widths.
+// build and in both lane widths (the four-frame ones where the processor has
+// AVX2).
 
 #include <gtest/gtest.h>
 
@@ -144,60 +145,106 @@ Rendered RenderSession(const RenderCase& c, Compressor& comp, ProcessBlock proce
     return out;
 }
 
-class Render : public ::testing::TestWithParam<RenderCase> {};
+// Whether this processor, and the system it runs, can run AVX2 code: asked
+// here rather than of CComp, so that a compressor that misjudges it fails.
+bool ProcessorHasAvx2() { return __builtin_cpu_supports("avx2") != 0; }
 
-// Both lane widths (four frames at a time in AVX2 registers where the
-// processor has them, two in SSE2 ones) give the stored bits.
-TEST_P(Render, StaysWithinANanodecibelOfTheFirstPathAndKeepsItsBits) {
-    const RenderCase& c = GetParam();
+constexpr int32_t kFourFrameLanes = 4;
+constexpr int32_t kTwoFrameLanes = 2;
+
+// Renders the session with the lanes the switch allows and checks every
+// frame and meter reading against the first signal path, the output bits
+// against the stored ones, and that every block ran the loops of the width
+// expected.
+void CheckRender(const RenderCase& c, bool allowAvx2, int32_t expectedLanes) {
     ReferenceComp reference(c.rate, c.changes.front().settings);
     const Rendered expected = RenderSession(
         c, reference, [&](ReferenceComp& ref, double** channels, int32_t frames, MeterRecorder* meters) {
             ref.Process(channels, frames, c.meterAfterGain, meters);
         });
-    for (const bool avx2 : {true, false}) {
-        SCOPED_TRACE(avx2 ? "AVX2 lanes where the processor has them" : "SSE2 lanes");
-        CComp comp;
-        comp.UseAvx2(avx2);
-        comp.SetSampleRate(c.rate);
-        const Rendered got =
-            RenderSession(c, comp, [&](CComp& ours, double** channels, int32_t frames, MeterRecorder* meters) {
-                ours.Process(channels, nullptr, frames, c.meterAfterGain, meters);
-            });
+    CComp comp;
+    comp.UseAvx2(allowAvx2);
+    comp.SetSampleRate(c.rate);
+    int32_t blocks = 0;
+    int32_t blocksInOtherLanes = 0;
+    const Rendered got =
+        RenderSession(c, comp, [&](CComp& ours, double** channels, int32_t frames, MeterRecorder* meters) {
+            ours.Process(channels, nullptr, frames, c.meterAfterGain, meters);
+            ++blocks;
+            blocksInOtherLanes += ours.LastPassLanes() != expectedLanes ? 1 : 0;
+        });
+    EXPECT_EQ(blocksInOtherLanes, 0) << "of " << blocks << " blocks not run " << expectedLanes
+                                     << " frames at a time";
 
-        double worst = 0;
-        for (size_t i = 0; i < got.left.size(); ++i) {
-            worst = std::max({worst, DbApart(got.left[i], expected.left[i]), DbApart(got.right[i], expected.right[i])});
-        }
-        EXPECT_LE(worst, 1e-9) << "dB";
-        ASSERT_EQ(got.levels.size(), expected.levels.size());
-        ASSERT_EQ(got.gains.size(), expected.gains.size());
-        double worstMeter = 0;
-        for (size_t i = 0; i < got.levels.size(); ++i) {
-            worstMeter = std::max(
-                {worstMeter, 60 * std::fabs(got.levels[i] - expected.levels[i]), DbApart(got.gains[i], expected.gains[i])});
-        }
-        EXPECT_LE(worstMeter, 1e-9) << "dB";
-
-        uint64_t hash = 14695981039346656037ULL;
-        hash = Hash(got.left, hash);
-        hash = Hash(got.right, hash);
-        hash = Hash(got.levels, hash);
-        hash = Hash(got.gains, hash);
-        EXPECT_EQ(hash, c.storedHash) << std::hex << "0x" << hash;
+    double worst = 0;
+    for (size_t i = 0; i < got.left.size(); ++i) {
+        worst = std::max({worst, DbApart(got.left[i], expected.left[i]), DbApart(got.right[i], expected.right[i])});
     }
+    EXPECT_LE(worst, 1e-9) << "dB";
+    ASSERT_EQ(got.levels.size(), expected.levels.size());
+    ASSERT_EQ(got.gains.size(), expected.gains.size());
+    double worstMeter = 0;
+    for (size_t i = 0; i < got.levels.size(); ++i) {
+        worstMeter = std::max(
+            {worstMeter, 60 * std::fabs(got.levels[i] - expected.levels[i]), DbApart(got.gains[i], expected.gains[i])});
+    }
+    EXPECT_LE(worstMeter, 1e-9) << "dB";
+
+    uint64_t hash = 14695981039346656037ULL;
+    hash = Hash(got.left, hash);
+    hash = Hash(got.right, hash);
+    hash = Hash(got.levels, hash);
+    hash = Hash(got.gains, hash);
+    EXPECT_EQ(hash, c.storedHash) << std::hex << "0x" << hash;
 }
 
-// The four-frame lanes are the default wherever the processor and system
-// run AVX2, and a compressor can be kept to the two-frame ones.
+class Render : public ::testing::TestWithParam<RenderCase> {};
+
+// Four frames at a time in AVX2 registers: only a processor with AVX2 can
+// run them, so elsewhere this case reports itself skipped.
+TEST_P(Render, FourFrameLanesStayWithinANanodecibelOfTheFirstPathAndKeepTheBits) {
+    if (!ProcessorHasAvx2()) {
+        GTEST_SKIP() << "this processor has no AVX2: the four-frame lanes cannot run";
+    }
+    CheckRender(GetParam(), true, kFourFrameLanes);
+}
+
+// Two frames at a time in SSE2 registers, which every build's processor has.
+TEST_P(Render, TwoFrameLanesStayWithinANanodecibelOfTheFirstPathAndKeepTheBits) {
+    CheckRender(GetParam(), false, kTwoFrameLanes);
+}
+
+// The loops each setting of the switch runs: the four-frame ones by default
+// and after UseAvx2(true) wherever the processor has AVX2 (the two-frame ones
+// elsewhere), the two-frame ones after UseAvx2(false).
 TEST(RenderLanes, FourFrameLanesWhereverTheProcessorHasThem) {
-    const bool processorHasAvx2 = __builtin_cpu_supports("avx2") != 0;
+    const int32_t widest = ProcessorHasAvx2() ? kFourFrameLanes : kTwoFrameLanes;
+    const struct {
+        const char* name;
+        bool switched;
+        bool allowAvx2;
+        int32_t lanes;
+    } steps[] = {
+        {"a new compressor", false, false, widest},
+        {"UseAvx2(false)", true, false, kTwoFrameLanes},
+        {"UseAvx2(true)", true, true, widest},
+        {"UseAvx2(false) once more", true, false, kTwoFrameLanes},
+    };
     CComp comp;
-    EXPECT_EQ(comp.UsesAvx2(), processorHasAvx2);
-    comp.UseAvx2(false);
-    EXPECT_FALSE(comp.UsesAvx2());
-    comp.UseAvx2(true);
-    EXPECT_EQ(comp.UsesAvx2(), processorHasAvx2);
+    comp.SetSampleRate(48000);
+    EXPECT_EQ(comp.LastPassLanes(), 0);
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        if (step.switched) {
+            comp.UseAvx2(step.allowAvx2);
+        }
+        EXPECT_EQ(comp.UsesAvx2(), step.lanes == kFourFrameLanes);
+        std::vector<double> left(8, 0.5);
+        std::vector<double> right(8, -0.25);
+        double* channels[2] = {left.data(), right.data()};
+        comp.Process(channels, nullptr, 8, true, nullptr);
+        EXPECT_EQ(comp.LastPassLanes(), step.lanes);
+    }
 }
 
 ReferenceComp::Settings Make(double threshold, double ratio, double attack, double release, double outputGain,
