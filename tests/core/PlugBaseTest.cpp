@@ -238,7 +238,7 @@ namespace {
 // ResetProcessing and ActiveChanged return only after a block that another
 // thread runs under the instance lock has finished.
 TEST(PlugBase, ResetProcessingWaitsForARunningBlock) {
-    if (TestThread::Unavailable()) return;  // see TestThread::Unavailable
+    SKIP_WITHOUT_SECOND_THREAD();
     TestPlug plug;
     std::atomic<bool> blockDone{false};
     std::atomic<bool> blockStarted{false};

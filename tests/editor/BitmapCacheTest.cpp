@@ -388,9 +388,7 @@ public:
 };
 
 TEST_F(BitmapCacheTest, TwoThreadsLoadingOneIdReadTheImageOnce) {
-    // No second thread under the emulated 32-bit Wine; GTEST_SKIP itself
-    // crashes that loader, so the test ends here instead.
-    if (TestThread::Unavailable()) return;
+    SKIP_WITHOUT_SECOND_THREAD();
     for (int round = 0; round < 20; ++round) {
         IGraphicsRaster::FreeOwnedBitmaps();
         TestPlug plug(1);

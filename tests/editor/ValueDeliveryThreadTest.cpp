@@ -103,9 +103,7 @@ TEST(ValueDeliveryThreadTest, MetersKnobsAndGroupsTakeValuesWithoutAllocating) {
 }
 
 TEST(ValueDeliveryThreadTest, TheLastValueFromAnotherThreadIsAlwaysDrawn) {
-    // No second thread under the emulated 32-bit Wine; GTEST_SKIP itself
-    // crashes that loader, so the test ends here instead.
-    if (TestThread::Unavailable()) return;
+    SKIP_WITHOUT_SECOND_THREAD();
     TestPlug plug(2);
     TestGraphics graphics(&plug, 100, 100);
     auto* meter = new PlainControl(&plug, {0, 0, 10, 10}, 10);

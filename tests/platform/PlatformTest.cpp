@@ -26,7 +26,7 @@ TEST(Lock, IsRecursiveOnOneThread) {
 }
 
 TEST(Lock, ExcludesOtherThreadsUntilFullyReleased) {
-    if (TestThread::Unavailable()) return;  // see TestThread::Unavailable
+    SKIP_WITHOUT_SECOND_THREAD();
     ILock lock;
     std::atomic<bool> entered{false};
     lock.Lock();

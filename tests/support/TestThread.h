@@ -37,9 +37,9 @@ public:
     }
 
     // The 32-bit Wine loader under qemu's user-mode emulator (scripts/wine-run
-    // says so through the environment) does not run a second thread reliably,
-    // and GTEST_SKIP itself crashes there: tests that need a second thread
-    // return early in that build and run in all the others.
+    // says so through the environment) does not run a second thread reliably:
+    // tests that need one report themselves skipped in that build
+    // (SKIP_WITHOUT_SECOND_THREAD) and run in all the others.
     static bool Unavailable() {
         const char* flag = std::getenv("TOLVENAR_EMULATED_WINE");
         return flag != nullptr && flag[0] == '1';
@@ -65,3 +65,10 @@ private:
     std::thread thread_;
 #endif
 };
+
+// Ends a test that needs a second thread, reported as skipped with the
+// reason, where no second thread runs (TestThread::Unavailable).
+#define SKIP_WITHOUT_SECOND_THREAD()                                                        \
+    if (TestThread::Unavailable())                                                         \
+    GTEST_SKIP() << "the emulated 32-bit Wine runs no second thread reliably; this test " \
+                    "runs in the other builds"

@@ -479,7 +479,7 @@ TEST_F(VSTDispatcher, NullPointersAreRefused) {
 }
 
 TEST_F(VSTDispatcher, RequestsFromAnotherThreadWaitForTheBlock) {
-    if (TestThread::Unavailable()) return;  // needs a second thread
+    SKIP_WITHOUT_SECOND_THREAD();
     float left[256] = {}, right[256] = {};
     float* channels[2] = {left, right};
     std::atomic<bool> stop{false};

@@ -198,7 +198,7 @@ TEST(VSTRecord, NoExceptionReachesTheHost) {
 }
 
 TEST(VSTRecord, FirstInstancesFromTwoThreadsAreBothMade) {
-    if (TestThread::Unavailable()) return;  // needs a second thread
+    SKIP_WITHOUT_SECOND_THREAD();
     for (int round = 0; round < 20; ++round) {
         IVSTEffectRecord* made[2] = {nullptr, nullptr};
         {
