@@ -51,7 +51,9 @@ public:
     }
 };
 
-std::vector<uint8_t> SavedState(RulePlug& plug) {
+// A state of every parameter at its default.
+std::vector<uint8_t> SavedState() {
+    RulePlug plug;
     IStateChunk chunk;
     plug.SaveParams(&chunk);
     return std::vector<uint8_t>(chunk.Data(), chunk.Data() + chunk.Used());
@@ -120,8 +122,7 @@ TEST(FirstBlock, OnlyABlockThatRunsEndsIt) {
 // glide: the reset at the end of the load neither forgets nor settles. A
 // state loaded before the first block settles, as every change then does.
 TEST(FirstBlock, TheResetThatClosesALoadChangesNothing) {
-    RulePlug source;
-    const std::vector<uint8_t> state = SavedState(source);
+    const std::vector<uint8_t> state = SavedState();
 
     RulePlug playing;
     playing.RunOneBlock();
@@ -143,8 +144,7 @@ TEST(FirstBlock, TheResetThatClosesALoadChangesNothing) {
 // catches it) must not leave the instance loading for good: every later
 // host reset would be ignored.
 TEST(FirstBlock, AThrowDuringALoadEndsTheLoad) {
-    RulePlug source;
-    const std::vector<uint8_t> state = SavedState(source);
+    const std::vector<uint8_t> state = SavedState();
     RulePlug plug;
     plug.RunOneBlock();
     plug.throwOnChange = true;
