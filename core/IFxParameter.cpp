@@ -16,6 +16,12 @@ constexpr int32_t kMaxDiscreteSpan = 1 << 30;
 // Positions come from hosts and controls: keep every law inside its range.
 double ClampPosition(double x) { return std::min(std::max(x, 0.0), 1.0); }
 
+// Positions go to hosts and controls, which expect 0..1: a curve from a
+// hand-edited layout, a "discrete" span that is no power of two or a rounding
+// error at the end of a law may answer a little (or far) outside. A position
+// that is not a number is the start of the travel.
+double PositionInTravel(double x) { return x >= 0.0 ? std::min(x, 1.0) : 0.0; }
+
 // v rounded to a whole number, halves away from zero, exactly: v - trunc(v)
 // loses nothing, where x + 0.5 (as some C libraries' round works) carries
 // 0.49999999999999994 up to 1.
@@ -240,7 +246,9 @@ double IFxParameter::ValueByType(double x) const {
     }
 }
 
-double IFxParameter::AsNormalized(double v) const {
+double IFxParameter::AsNormalized(double v) const { return PositionInTravel(LawPosition(v)); }
+
+double IFxParameter::LawPosition(double v) const {
     if (UsesTypeRule()) return PositionByType(v);
     v = LimitToRange(v);
     const ShapeConstants& c = constants_;

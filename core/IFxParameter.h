@@ -73,6 +73,7 @@ public:
     // NaN): inside the range, and exactly min and max at the ends of the
     // travel unless a curve says otherwise.
     double ValueFromNormalized(double x) const;
+    // The position of v, always within 0..1 whatever the law or curve says.
     double AsNormalized(double v) const;
     double CurrentAsNormalized() const { return AsNormalized(value_); }
 
@@ -168,6 +169,7 @@ private:
     bool UsesTypeRule() const;
     bool CurveGivesValue() const;
     double LawValue(double x) const;
+    double LawPosition(double v) const;
     double ValueByType(double x) const;
     double PositionByType(double v) const;
     double LinearPosition(double v) const;

@@ -172,6 +172,8 @@ void IFxXML::ReadPoints(const TiXmlElement* values, IFxBase* plug, int32_t index
     for (const TiXmlElement* point = values->FirstChildElement("point"); point != nullptr;
          point = point->NextSiblingElement("point")) {
         const double x = RequiredReal("x", point);
+        // x is a position, and hosts and controls speak only 0..1.
+        if (!(x >= 0.0 && x <= 1.0)) Fail(InvalidText(point->Attribute("x"), Tag(point)));
         const double y = RequiredReal("y", point);
         param->AddCurvePoint(x, y);
     }

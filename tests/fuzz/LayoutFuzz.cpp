@@ -8,6 +8,7 @@
 #include "core/IFxParameter.h"
 #include "editor/IFxXML.h"
 #include "editor/IGraphicsRaster.h"
+#include "tests/fuzz/FuzzCheck.h"
 #include "tests/support/TestGraphics.h"
 #include "tests/support/TestPlug.h"
 
@@ -18,6 +19,17 @@ std::string gImageFolder;
 // Editors larger than this are built but not drawn: a layout may ask for any
 // size, and the fuzzer is after the loader, not the allocator.
 constexpr int32_t kMaxDrawnSide = 1024;
+
+bool IsPosition(double x) { return x >= 0.0 && x <= 1.0; }
+
+// Hosts and controls read positions only within 0..1, whatever law or curve
+// the layout gave the parameter.
+void CheckPositionsWithinTravel(const IFxParameter& param) {
+    const double min = param.Min();
+    const double max = param.Max();
+    for (double v : {min, max, param.Default(), param.Value(), min + (max - min) * 0.3, min + (max - min) * 0.7})
+        FUZZ_CHECK(IsPosition(param.AsNormalized(v)));
+}
 
 void Build(IFxXML* layout, bool draw) {
     const int32_t count = std::min(layout->ParameterCount(), 4096);
@@ -36,7 +48,9 @@ void Build(IFxXML* layout, bool draw) {
     }
     for (int32_t i = 0; i < plug.NumParams(); ++i) {
         IFxParameter* param = plug.ParamAt(i);
+        CheckPositionsWithinTravel(*param);
         param->SetFromNormalized(double(i % 7) / 6.0);
+        FUZZ_CHECK(IsPosition(param->CurrentAsNormalized()));
         char text[64];
         param->FormatCurrentValue(text, sizeof text);
     }

@@ -203,6 +203,14 @@ TEST(ParameterDefinitions, FaultsStopTheDefinitionWithTheirText) {
          "attribute x  not found for element point"},
         {"<parameter name='x' type='double' max='1'><values><point x='1'/></values></parameter>",
          "attribute y  not found for element point"},
+        // A point's x is a position, which hosts and controls speak only within 0..1.
+        {"<parameter name='x' type='double' max='1'><values><point x='-0.708' y='0'/></values></parameter>",
+         "attribute -0.708  invalid for element point"},
+        {"<parameter name='x' type='double' max='1'><values><point x='0' y='0'/><point x='1.5' y='1'/>"
+         "</values></parameter>",
+         "attribute 1.5  invalid for element point"},
+        {"<parameter name='x' type='double' max='1'><values><point x='1e999' y='0'/></values></parameter>",
+         "attribute 1e999  invalid for element point"},
         // Faults of our own: each names the parameter.
         {"<parameter id='1' name='Gain' type='double'/>", "attribute 1  invalid for element parameter \"Gain\""},
         {"<parameter id='-1' name='Gain' type='double'/>", "attribute -1  invalid for element parameter \"Gain\""},

@@ -92,6 +92,67 @@ TEST_F(ParameterCurve, AnIntParameterUsesTheCurveForItsPosition) {
     EXPECT_EQ(75.0, steps.Value());
 }
 
+// Whatever curve a parameter ends with, a host and the controls read
+// positions within 0..1: for the ends of the range, the default and every
+// value between.
+TEST(ParameterCurvePositions, EveryValueHasAPositionWithinTheTravel) {
+    struct Point {
+        double x, y;
+    };
+    const struct {
+        const char* curve;
+        P::Type type;
+        Point points[3];
+    } cases[] = {
+        {"a point left of 0", P::kTypeDouble, {{-0.708, 0}, {0.5, 5}, {1, 10}}},
+        {"a point right of 1", P::kTypeDouble, {{0, 0}, {0.5, 5}, {1.5, 10}}},
+        {"both ends outside", P::kTypeDouble, {{-3, -20}, {0.5, 5}, {4, 30}}},
+        {"falling values", P::kTypeDouble, {{0, 10}, {0.5, 5}, {1, 0}}},
+        {"falling values outside", P::kTypeDouble, {{-1, 10}, {0.5, 5}, {2, 0}}},
+        {"not reaching 0 or 1", P::kTypeDouble, {{0.2, 0}, {0.5, 5}, {0.8, 10}}},
+        {"values beyond the range", P::kTypeDouble, {{0, -50}, {0.5, 5}, {1, 60}}},
+        {"far outside", P::kTypeDouble, {{-1e308, -1e308}, {0.5, 5}, {1e308, 1e308}}},
+        {"int, a point left of 0", P::kTypeInt, {{-0.5, 0}, {0.5, 5}, {1, 10}}},
+        {"int, a point right of 1", P::kTypeInt, {{0, 0}, {0.5, 5}, {1.25, 10}}},
+    };
+    for (const auto& c : cases) {
+        P param;
+        DefineParam(param, c.type, P::kShapeByType, 0, 10, c.type == P::kTypeDouble ? 0.1 : 1.0, 3);
+        param.SetUseCurve(true);
+        for (const Point& p : c.points) param.AddCurvePoint(p.x, p.y);
+        for (int i = -4; i <= 44; ++i) {
+            const double v = i * 0.25;  // below min, the range in quarter steps, above max
+            const double position = param.AsNormalized(v);
+            EXPECT_TRUE(position >= 0.0 && position <= 1.0) << c.curve << ": value " << v << " at " << position;
+        }
+        for (double v : {param.Min(), param.Max(), param.Default()}) {
+            const double position = param.AsNormalized(v);
+            EXPECT_TRUE(position >= 0.0 && position <= 1.0) << c.curve << ": value " << v << " at " << position;
+        }
+        param.SetFromNormalized(0.5);
+        const double current = param.CurrentAsNormalized();
+        EXPECT_TRUE(current >= 0.0 && current <= 1.0) << c.curve << ": current value at " << current;
+    }
+}
+
+// Inside 0..1 the curve keeps its own answers, both ways.
+TEST(ParameterCurvePositions, ACurveThatLeavesTheTravelKeepsItsPointsInside) {
+    P param;
+    DefineParam(param, P::kTypeDouble, P::kShapeByType, 0, 10, 0.1);
+    param.SetUseCurve(true);
+    param.AddCurvePoint(-1.0, 0.0);
+    param.AddCurvePoint(0.5, 5.0);
+    param.AddCurvePoint(2.0, 10.0);
+    EXPECT_EQ(0.0, param.AsNormalized(0.0));  // the curve says -1
+    EXPECT_EQ(1.0, param.AsNormalized(10.0));  // the curve says 2
+    EXPECT_EQ(0.5, param.AsNormalized(5.0));
+    EXPECT_DOUBLE_EQ(0.8, param.AsNormalized(6.0));
+    EXPECT_EQ(-1.0, param.CurvePositionOf(0.0));  // the lookups themselves are unchanged
+    EXPECT_EQ(2.0, param.CurvePositionOf(10.0));
+    param.SetFromNormalized(0.8);
+    EXPECT_DOUBLE_EQ(6.0, param.Value());
+}
+
 TEST(ParameterCurveFewPoints, FewerThanTwoPointsGiveMinusOne) {
     P param;
     EXPECT_EQ(-1.0, param.CurveValueAt(0.5));

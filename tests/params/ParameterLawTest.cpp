@@ -261,6 +261,21 @@ TEST(ParameterLawDiscrete, SpanIsTheLeastPowerOfTwoNotBelowTheRange) {
     }
 }
 
+// A span that is no whole number, or one past the largest power of two kept,
+// would put the end of the range past the end of the travel.
+TEST(ParameterLawDiscrete, PositionsPastTheEndOfTheTravelAreLimited) {
+    const struct {
+        double min, max, step;
+        double value, position;
+    } cases[] = {{0, 2.5, 0.5, 2.5, 1.0}, {0, 2.5, 0.5, 2.0, 1.0}, {0, 2.5, 0.5, 1.0, 0.5}, {0, 3e9, 1, 3e9, 1.0},
+                 {0, 3e9, 1, 1073741824.0, 1.0}, {0, 3e9, 1, 536870912.0, 0.5}};
+    for (const auto& c : cases) {
+        P param;
+        DefineParam(param, P::kTypeDouble, P::kShapeDiscrete, c.min, c.max, c.step);
+        EXPECT_EQ(c.position, param.AsNormalized(c.value)) << c.min << ".." << c.max << " at " << c.value;
+    }
+}
+
 // --- Storing a value ---
 
 TEST(ParameterStore, KeepsEveryValueInsideTheRange) {

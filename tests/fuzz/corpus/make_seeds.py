@@ -118,7 +118,32 @@ def png_seeds():
     write("png_decode", "truncated.png", whole[: len(whole) - 30])
 
 
+# Beside the shipped layout files (seeds of their own): laws and curves whose
+# positions a host could read outside 0..1 were they not kept within it. The
+# last parameter's curve starts left of 0, which the loader refuses.
+POSITIONS_LAYOUT = """<?xml version="1.0" encoding="UTF-8"?>
+<tolvenar w="64" h="32">
+  <resource fn="comp_back.png"/>
+  <parameter id="0" name="Half Steps" type="double" def="2.5" min="0" max="2.5" step="0.5" law="discrete"/>
+  <parameter id="1" name="Falling" type="double" def="3" min="0" max="10" step="0.1">
+    <values><point x="0" y="10"/><point x="0.5" y="5"/><point x="1" y="0"/></values>
+  </parameter>
+  <parameter id="2" name="Short Curve" type="int" def="3" min="0" max="10">
+    <values><point x="0.2" y="2"/><point x="0.8" y="8"/></values>
+  </parameter>
+  <parameter id="3" name="Wide Curve" type="double" def="3" min="0" max="10" step="0.1">
+    <values><point x="-0.708" y="0"/><point x="0.5" y="5"/><point x="1.5" y="10"/></values>
+  </parameter>
+</tolvenar>
+"""
+
+
+def layout_seeds():
+    write("layout_load", "positions.xml", POSITIONS_LAYOUT.encode("ascii"))
+
+
 if __name__ == "__main__":
     state_seeds()
     bank_seeds()
     png_seeds()
+    layout_seeds()
