@@ -13,13 +13,11 @@ namespace {
 constexpr double kLn2 = 0.69314718055994530942;
 constexpr int32_t kMaxDiscreteSpan = 1 << 30;
 
-// Positions come from hosts and controls: keep every law inside its range.
-double ClampPosition(double x) { return std::min(std::max(x, 0.0), 1.0); }
-
-// Positions go to hosts and controls, which expect 0..1: a curve from a
-// hand-edited layout, a "discrete" span that is no power of two or a rounding
-// error at the end of a law may answer a little (or far) outside. A position
-// that is not a number is the start of the travel.
+// Hosts and controls speak positions within 0..1, both ways: a position from
+// outside keeps every law inside its range, and a position given out stays
+// within 0..1 where a curve from a hand-edited layout, a "discrete" span that
+// is no power of two or a rounding error at the end of a law would answer a
+// little (or far) outside. A position that is not a number is the start.
 double PositionInTravel(double x) { return x >= 0.0 ? std::min(x, 1.0) : 0.0; }
 
 // v rounded to a whole number, halves away from zero, exactly: v - trunc(v)
@@ -195,7 +193,7 @@ bool IFxParameter::CurveGivesValue() const {
 
 double IFxParameter::ValueFromNormalized(double x) const {
     if (std::isnan(x)) return value_;
-    x = ClampPosition(x);
+    x = PositionInTravel(x);
     // The ends of the travel are the ends of the range, to the bit: a law's
     // exp(ln max) lands a rounding error beside max.
     if ((x == 0.0 || x == 1.0) && !CurveGivesValue()) return x == 0.0 ? min_ : max_;
