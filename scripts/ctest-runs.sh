@@ -61,24 +61,27 @@ passed_in_log() {
 
 # failed_by_own_checks: whether a program's output (standard input) shows a
 # failure of its own checks: a GoogleTest failure ("FILE:LINE: Failure", or a
-# "[  FAILED  ]" line as a test ends), or the test hosts' "checks: N passed,
-# M failed" (any "NAME: N passed, M failed" line, as the Wine runner reads
-# it) with M above 0. Such a program fails at once, also when it did not live
-# to print its closing summary: under the emulated 32-bit loader GoogleTest
-# starts a thread at a test's first failure, and the emulated Wine crashes on
-# it. A program that ended without any of these (the emulator crashed it, or
-# it ran into the timeout) did not fail by its own checks; nor did one whose
-# summary counts no failure and which crashed after it.
+# "[  FAILED  ]" line as a test ends), a test host's failed check (its
+# "FAIL [group] ..." line, see tools/hostsupport/CheckReport.h), or the test
+# hosts' "checks: N passed, M failed" (any "NAME: N passed, M failed" line,
+# as the Wine runner reads it) with M above 0. Such a program fails at once,
+# also when it did not live to print its closing summary: under the emulated
+# 32-bit loader GoogleTest starts a thread at a test's first failure, and the
+# emulated Wine crashes on it; a test host may crash after a failed check. A
+# program that ended without any of these (the emulator crashed it, or it ran
+# into the timeout) did not fail by its own checks; nor did one whose summary
+# counts no failure and which crashed after it.
 failed_by_own_checks() {
     awk '
         /^\[  FAILED  \] / || /: Failure$/ { test_failed = 1 }
+        /^FAIL \[.*\] / { check_failed = 1 }
         /^([A-Za-z_-]+: +)?[0-9]+ passed, [0-9]+ failed/ {
             count = $0
             sub(/.* passed, /, "", count)
             sub(/ failed.*/, "", count)
             if (count + 0 > 0) checks_failed = 1
         }
-        END { exit test_failed || checks_failed ? 0 : 1 }
+        END { exit test_failed || check_failed || checks_failed ? 0 : 1 }
     '
 }
 

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Which failed Windows test programs the test command runs a second time
 # (scripts/ctest-runs.sh): only those that ended without their own summary
-# failing them, read from ctest's log; and the failure count it keeps, which
-# no stale list of an earlier run may lower. ctest itself is stood in for by
-# a function that leaves the fixture logs of ctest-logs/ where ctest would.
+# or a failed check of their own failing them, read from ctest's log; and the
+# failure count it keeps, which no stale list of an earlier run may lower.
+# ctest itself is stood in for by a function that leaves the fixture logs of
+# ctest-logs/ where ctest would.
 set -uo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # shellcheck source=../../scripts/ctest-runs.sh
@@ -36,6 +37,8 @@ params_parameter_test keep  a failure, then the emulated Wine dies before the te
 vst_host_compressor rerun  a passing summary, then a crash
 layout_shipped_test rerun  ended at the timeout before its summary
 pixa_test           rerun  a summary without a failure
+rtas_host_comp      keep   a test host's failed check, then a crash before its count
+vst_host_eq         rerun  a test host crashed before its count, no check failed
 EOF
 expect "output read to its end" "checks: 11 passed, 1 failed" \
     "$(program_output rtas_host_eq "$logs/first-run.log" | tail -n 1)"
