@@ -61,24 +61,27 @@ passed_in_log() {
 
 # failed_by_own_checks: whether a program's output (standard input) shows a
 # failure of its own checks: a GoogleTest failure ("FILE:LINE: Failure", or a
-# "[  FAILED  ]" line as a test ends), or the test hosts' "checks: N passed,
-# M failed" (any "NAME: N passed, M failed" line, as the Wine runner reads
-# it) with M above 0. Such a program fails at once, also when it did not live
-# to print its closing summary: under the emulated 32-bit loader GoogleTest
-# starts a thread at a test's first failure, and the emulated Wine crashes on
-# it. A program that ended without any of these (the emulator crashed it, or
-# it ran into the timeout) did not fail by its own checks; nor did one whose
-# summary counts no failure and which crashed after it.
+# "[  FAILED  ]" line as a test ends), a test host's failed check (its
+# "FAIL [group] ..." line, see tools/hostsupport/CheckReport.h), or the test
+# hosts' "checks: N passed, M failed" (any "NAME: N passed, M failed" line,
+# as the Wine runner reads it) with M above 0. Such a program fails at once,
+# also when it did not live to print its closing summary: under the emulated
+# 32-bit loader GoogleTest starts a thread at a test's first failure, and the
+# emulated Wine crashes on it; a test host may crash after a failed check. A
+# program that ended without any of these (the emulator crashed it, or it ran
+# into the timeout) did not fail by its own checks; nor did one whose summary
+# counts no failure and which crashed after it.
 failed_by_own_checks() {
     awk '
         /^\[  FAILED  \] / || /: Failure$/ { test_failed = 1 }
+        /^FAIL \[.*\] / { check_failed = 1 }
         /^([A-Za-z_-]+: +)?[0-9]+ passed, [0-9]+ failed/ {
             count = $0
             sub(/.* passed, /, "", count)
             sub(/ failed.*/, "", count)
             if (count + 0 > 0) checks_failed = 1
         }
-        END { exit test_failed || checks_failed ? 0 : 1 }
+        END { exit test_failed || check_failed || checks_failed ? 0 : 1 }
     '
 }
 
@@ -102,22 +105,18 @@ exact_names_pattern() {
     echo "^($pattern)\$"
 }
 
-# failures_left FAILED PASSED_AGAIN: the failed programs that remain, never
-# fewer than none.
-failures_left() {
-    local left=$(($1 - $2))
-    [ "$left" -ge 0 ] || left=0
-    echo "$left"
-}
-
-# rerun_crashed NAME PARALLEL FAILED: after a run of a preset in which FAILED
-# programs failed, runs once more those that ended without their own
-# summary failing them; a program that failed by its own checks fails at
-# once. Sets rerun_failed (the programs that failed in the end) and
-# rerun_passed_again (those that passed only on the second run, one a line).
+# rerun_crashed NAME PARALLEL PASSED FAILED: after a run of a preset in which
+# PASSED programs passed and FAILED failed, runs once more those that ended
+# without their own summary failing them; a program that failed by its own
+# checks fails at once. Sets rerun_passed and rerun_failed (the programs that
+# passed and failed in the end) and rerun_passed_again (those that passed only
+# on the second run, one a line). After a second run the failures are counted
+# by name: the programs that failed by their own checks and those that did
+# not pass again; without one the counts of the run stand.
 rerun_crashed() {
     local name=$1 parallel=$2 crashed own program
-    rerun_failed=$3
+    rerun_passed=$3
+    rerun_failed=$4
     rerun_passed_again=""
     crashed=$(programs_to_rerun "$name")
     own=$(comm -23 <(failed_names "$name") <(sort <<<"$crashed") | grep -v '^$')
@@ -126,12 +125,17 @@ rerun_crashed() {
     echo "[test] $name: ended without their summary, running once more: ${crashed//$'\n'/ }" >&2
     # shellcheck disable=SC2086  # one program name per word
     ctest_counts "$name" -j "$parallel" -R "$(exact_names_pattern $crashed)" >/dev/null
+    rerun_failed=0
+    [ -z "$own" ] || rerun_failed=$(wc -l <<<"$own")
     while IFS= read -r program; do
-        passed_in_log "$program" "$(ctest_logs "$name")/LastTest.log" && rerun_passed_again+="$program"$'\n'
+        if passed_in_log "$program" "$(ctest_logs "$name")/LastTest.log"; then
+            rerun_passed_again+="$program"$'\n'
+            rerun_passed=$((rerun_passed + 1))
+        else
+            rerun_failed=$((rerun_failed + 1))
+        fi
     done <<<"$crashed"
     rerun_passed_again=${rerun_passed_again%$'\n'}
-    # shellcheck disable=SC2034  # read by the caller
-    rerun_failed=$(failures_left "$3" "$(grep -c . <<<"$rerun_passed_again")")
 }
 
 # passed_again_note NAME: the summary line that names the programs of the

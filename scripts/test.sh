@@ -103,7 +103,7 @@ source "$root/scripts/ctest-runs.sh"
 # once more; those that pass then count as passed, and the summary names
 # every one of them. A program that failed by its own checks is not run again.
 run_suite() {
-    local name=$1 parallel=$2 retry=0 start=$SECONDS total failed
+    local name=$1 parallel=$2 retry=0 start=$SECONDS total passed failed
     shift 2
     if [ "${1:-}" = --retry-failed ]; then
         retry=1
@@ -111,16 +111,18 @@ run_suite() {
     fi
     echo "[test] $name"
     read -r total failed < <(ctest_counts "$name" -j "$parallel" "$@")
+    passed=$((total - failed))
     local note=""
     if [ $retry = 1 ] && [ "$failed" -gt 0 ]; then
-        rerun_crashed "$name" "$parallel" "$failed"
+        rerun_crashed "$name" "$parallel" "$passed" "$failed"
+        passed=$rerun_passed
         failed=$rerun_failed
         note=$(passed_again_note "$name")
     fi
     summary+=("$(printf '%-12s %d passed, %d failed (test programs, %d s)' "$name:" \
-        $((total - failed)) "$failed" $((SECONDS - start)))")
+        "$passed" "$failed" $((SECONDS - start)))")
     [ -z "$note" ] || summary+=("$note")
-    passed_total=$((passed_total + total - failed))
+    passed_total=$((passed_total + passed))
     failed_total=$((failed_total + failed))
 }
 
