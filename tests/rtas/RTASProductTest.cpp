@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cmath>
 #include <string>
@@ -336,6 +337,77 @@ TEST_F(RTASProduct, AnEditorGestureOnTheOutputGainReachesTheHost) {
     for (size_t i = 1; i + 1 < events.size(); ++i) EXPECT_EQ(events[i].rfind("set " + std::to_string(control), 0), 0u);
     const IFxParameter* gain = Plug(stereo)->ParamAt(TOLVENAR_RTAS_GAIN_PARAM);
     EXPECT_GT(gain->Value(), gain->Default());
+}
+
+// A steady tone through a stereo instance, one period in every block of 32
+// frames at 48 kHz, quiet enough that the compressor leaves it alone.
+class ToneThrough {
+public:
+    static constexpr int32_t kFrames = 32;
+    static constexpr double kAmplitude = 0.01;
+    static constexpr int32_t kTwoSeconds = 3000;  // blocks
+
+    ToneThrough(const RTASModuleCalls* calls, RTASInstance* instance) : calls_(calls), instance_(instance) {
+        for (int32_t i = 0; i < kFrames; ++i)
+            tone_[size_t(i)] = float(kAmplitude * std::sin(2.0 * 3.14159265358979323846 * i / kFrames));
+    }
+    // The level of the next block in dB.
+    double PlayBlock() {
+        std::array<std::array<float, kFrames>, 2> in{tone_, tone_}, out{};
+        float* inputs[2] = {in[0].data(), in[1].data()};
+        float* outputs[2] = {out[0].data(), out[1].data()};
+        EXPECT_EQ(calls_->Render(instance_, inputs, 2, outputs, 2, kFrames), RTAS_OK);
+        double sum = 0.0;
+        for (float sample : out[0]) sum += double(sample) * sample;
+        return 10.0 * std::log10(sum / kFrames + 1e-30);
+    }
+    // The level two seconds on, when every glide has ended.
+    double SteadyLevel() {
+        double level = 0.0;
+        for (int32_t block = 0; block < kTwoSeconds; ++block) level = PlayBlock();
+        return level;
+    }
+    static double ToneLevel() { return 20.0 * std::log10(kAmplitude / std::sqrt(2.0)); }
+
+private:
+    const RTASModuleCalls* calls_;
+    RTASInstance* instance_;
+    std::array<float, kFrames> tone_{};
+};
+
+// What the host sets before the first block, by a control or by restoring a
+// session, is heard from the first block on; once audio has run, a change of
+// the output gain glides.
+TEST_F(RTASProduct, TheFirstBlockPlaysAtTheLevelTheHostSetAndLaterChangesGlide) {
+    const int32_t control = TOLVENAR_RTAS_GAIN_PARAM + 2;
+    const IFxParameter* gain = Plug(stereo)->ParamAt(TOLVENAR_RTAS_GAIN_PARAM);
+    ASSERT_GE(gain->Max() - gain->Default(), 10.0);
+    ASSERT_EQ(calls->SetControlValue(stereo, control, INT32_MAX), RTAS_OK);
+    const std::vector<uint8_t> session = host->SaveChunk(stereo, kControlsState);
+    ASSERT_FALSE(session.empty());
+
+    RTASInstance* restored = host->Create(kCode, 48000);
+    ASSERT_NE(restored, nullptr);
+    ASSERT_EQ(host->RestoreChunk(restored, kControlsState, session), RTAS_OK);
+    for (RTASInstance* instance : {stereo, restored}) {
+        SCOPED_TRACE(instance == stereo ? "the host's control" : "a restored session");
+        ToneThrough tone(calls, instance);
+        const double first = tone.PlayBlock();
+        const double steady = tone.SteadyLevel();
+        EXPECT_NEAR(steady - ToneThrough::ToneLevel(), gain->Max(), 0.05);
+        EXPECT_NEAR(first, steady, 0.01);
+    }
+
+    RTASInstance* playing = host->Create(kCode, 48000);
+    ASSERT_NE(playing, nullptr);
+    ToneThrough tone(calls, playing);
+    const double before = tone.PlayBlock();
+    EXPECT_NEAR(before - ToneThrough::ToneLevel(), gain->Default(), 0.05);
+    ASSERT_EQ(calls->SetControlValue(playing, control, INT32_MAX), RTAS_OK);
+    const double next = tone.PlayBlock();
+    EXPECT_GT(next, before);
+    EXPECT_LT(next, before + 1.0);  // 180 dB a second: some 0.1 dB a block
+    EXPECT_NEAR(tone.SteadyLevel() - ToneThrough::ToneLevel(), gain->Max(), 0.05);
 }
 
 TEST_F(RTASProduct, ChunksRestoreEveryControlByteForByte) {

@@ -1,8 +1,10 @@
 // Rendering host blocks: the product's processing, the master bypass (with
 // its cross-fade when it changes), buffers that coincide or overlap, and the
 // host's buffers checked before they are used.
+#include <algorithm>
 #include <climits>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "tests/rtas/RTASTestSupport.h"
@@ -85,6 +87,50 @@ TEST_F(RTASRender, BypassCopiesTheInputsAndTheProductDoesNotRun) {
         for (int32_t ch = 0; ch < c.channels; ++ch)
             for (int32_t i = 0; i < kFrames; ++i)
                 ASSERT_FLOAT_EQ(out.data[size_t(ch)][size_t(i)], in.data[size_t(ch)][size_t(i)] * gain_);
+    }
+}
+
+// A restored session's controls and the host's sample rate arrive before the
+// first block: the product takes them at once (it settles its glides), so the
+// first block plays as the session says. Once a block has run, a change glides.
+TEST_F(RTASRender, TheHostsChangesSettleUntilTheFirstBlockAndGlideAfterIt) {
+    using Calls = std::vector<std::string>;
+    Buffers in(2, kFrames);
+    Buffers out(2, kFrames);
+    const struct {
+        const char* what;
+        int32_t rate;
+        int32_t blocksFirst;
+        bool changeControl;
+        Calls heard;  // from the instance's creation on, when rate is set; from the change on otherwise
+    } cases[] = {
+        {"a control change before the first block", 0, 0, true, {"changed 0", "settle"}},
+        {"a control change after the first block", 0, 1, true, {"changed 0"}},
+        {"a control change after two blocks", 0, 2, true, {"changed 0"}},
+        {"a new sample rate before the first block", 48000, 0, false, {"rate 48000", "settle"}},
+        {"a new sample rate, then a control change", 96000, 0, true, {"rate 96000", "settle", "changed 0", "settle"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RTASInstance* instance = c.rate ? host.Create(kStereoType, c.rate) : host.Create(kStereoType);
+        ASSERT_NE(instance, nullptr);
+        TestRTASProduct* product = Product(instance);
+        if (c.rate) {
+            // The rate comes while the controls are built; the product's own
+            // start (every change announced, then a reset) is not the host's.
+            const Calls& calls = product->ruleCalls;
+            const auto rate = std::find(calls.begin(), calls.end(), c.heard.front());
+            ASSERT_NE(rate, calls.end());
+            product->ruleCalls.erase(product->ruleCalls.begin(), rate);
+        } else {
+            product->ruleCalls.clear();
+        }
+        for (int32_t block = 0; block < c.blocksFirst; ++block) ASSERT_EQ(Render(instance, in, out), RTAS_OK);
+        if (c.changeControl) {
+            ASSERT_EQ(calls->SetControlValue(instance, 2, INT32_MAX), RTAS_OK);
+        }
+        EXPECT_EQ(product->ruleCalls, c.heard);
+        ASSERT_EQ(host.Delete(instance), RTAS_OK);
     }
 }
 

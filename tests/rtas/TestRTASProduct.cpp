@@ -34,6 +34,7 @@ void TestRTASProduct::ParamChanged(int32_t index) {
     ILockGuard guard(InstanceLock());
     IFxWrapper::ParamChanged(index);
     events.push_back("changed " + std::to_string(index));
+    ruleCalls.push_back(events.back());
     IGraphics* graphics = EditorGraphics(this);
     editorValueAtChange = graphics != nullptr && index <= kFreq ? graphics->ControlAt(1 + index)->Bindings().Value(0)
                                                                 : -1.0;
@@ -56,6 +57,7 @@ void TestRTASProduct::SampleRateChanged() {
     char text[64];
     std::snprintf(text, sizeof text, "rate %.0f", SampleRate());
     events.push_back(text);
+    ruleCalls.push_back(text);
     if (throwAt == kThrowInSampleRate) throw std::runtime_error("rate");
 }
 
@@ -64,3 +66,7 @@ void TestRTASProduct::BlockSizeChanged() {
 }
 
 void TestRTASProduct::EditorOpened() { events.push_back("opened"); }
+
+void TestRTASProduct::SettleGlides() { ruleCalls.push_back("settle"); }
+
+void TestRTASProduct::ForgetSignal() { ruleCalls.push_back("forget"); }

@@ -40,9 +40,14 @@ public:
     void SampleRateChanged() override;
     void BlockSizeChanged() override;
     void EditorOpened() override;
+    void SettleGlides() override;
+    void ForgetSignal() override;
 
     // "changed 0", "rate 48000", "opened".
     std::vector<std::string> events;
+    // The changes and the rates the product heard, as in events, in order with
+    // the plug-in base's "settle" and "forget" calls around them.
+    std::vector<std::string> ruleCalls;
     ThrowPoint throwAt = kThrowNowhere;
     // Blocks the product processed (audio thread).
     std::atomic<int32_t> processedBlocks{0};
