@@ -14,7 +14,8 @@
 // Threads: RenderHostBlock runs on the host's audio thread and locks the
 // instance only inside IFxRTAS::RenderBlock; it allocates nothing. All
 // other operations run on the host's user-interface thread without the
-// instance lock (the products' ParamChanged takes it itself).
+// instance lock (a control change reaches the product through
+// IFxBase::AnnounceParam, which takes it).
 
 #include <cstdint>
 #include <memory>

@@ -44,6 +44,17 @@ TEST(Lock, ExcludesOtherThreadsUntilFullyReleased) {
     EXPECT_TRUE(entered);
 }
 
+// The skip is one statement: an else after it belongs to the if around it.
+TEST(SecondThreadSkip, IsOneStatement) {
+    volatile bool never = false;
+    bool tookTheElse = false;
+    if (never)
+        SKIP_WITHOUT_SECOND_THREAD();
+    else
+        tookTheElse = true;
+    EXPECT_TRUE(tookTheElse);
+}
+
 int32_t gHookCalls = 0;
 
 TEST(MessageHook, GoesThroughTheReplaceableHook) {

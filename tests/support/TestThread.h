@@ -67,8 +67,11 @@ private:
 };
 
 // Ends a test that needs a second thread, reported as skipped with the
-// reason, where no second thread runs (TestThread::Unavailable).
-#define SKIP_WITHOUT_SECOND_THREAD()                                                        \
-    if (TestThread::Unavailable())                                                         \
-    GTEST_SKIP() << "the emulated 32-bit Wine runs no second thread reliably; this test " \
-                    "runs in the other builds"
+// reason, where no second thread runs (TestThread::Unavailable). One
+// statement, so that it stands safely wherever a statement may.
+#define SKIP_WITHOUT_SECOND_THREAD()                                                              \
+    do {                                                                                          \
+        if (TestThread::Unavailable())                                                            \
+            GTEST_SKIP() << "the emulated 32-bit Wine runs no second thread reliably; this test " \
+                            "runs in the other builds";                                          \
+    } while (0)

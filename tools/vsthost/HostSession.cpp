@@ -625,7 +625,13 @@ void HostSession::CheckRestartAgainstNewInstance(float position, SettingsGiven g
     if (!(PeakDbfs(expected) > -100.0))
         report_.Fail(request, "with every parameter at %g, a new instance plays the tone at %.1f dBFS", double(position),
                      PeakDbfs(expected));
-    if (restarted.size() != expected.size()) return;
+    if (restarted.size() != expected.size()) {
+        report_.Fail(request,
+                     "with every parameter at %g (%s), the tone after a restart came out as %d samples and a new "
+                     "instance's as %d: the two cannot be compared",
+                     double(position), when, int(restarted.size()), int(expected.size()));
+        return;
+    }
     size_t at = 0;
     const double worst = LargestDifference(restarted, expected, &at);
     const double dbfs = 20.0 * std::log10(worst);
