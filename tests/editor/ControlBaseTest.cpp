@@ -139,18 +139,23 @@ TEST_F(ControlTest, DoubleClickResetsEveryBindingWithADefaultAndSendsBoth) {
     EXPECT_DOUBLE_EQ(plug.ParamAt(4)->Value(), 8.0);
 }
 
-TEST_F(ControlTest, ADeliveryToAParameterWhoseDefaultNormalisesBelowZeroSetsTheDefault) {
-    // A curve that puts the default (0) at position -0.5.
+// A curve that starts left of 0 would put the default (0) at -0.5; positions
+// stay within 0..1, so the default lies at the start of the travel: a value
+// delivered from the plug-in leaves it as it is, and a double click goes back
+// to it.
+TEST_F(ControlTest, ADefaultOnACurveThatStartsLeftOfZeroLiesAtTheStartOfTheTravel) {
     IFxParameter* param = plug.ParamAt(3);
     param->Define("P", "", "P", 0.0, 0.0, 10.0, 0.0, true);
     param->SetUseCurve(true);
     param->AddCurvePoint(-0.5, 0.0);
     param->AddCurvePoint(1.0, 10.0);
     auto* control = Add(new PlainControl(&plug, {0, 0, 10, 10}, 3));
-    ASSERT_LT(control->Bindings().DefaultValue(0), 0.0);
+    EXPECT_EQ(control->Bindings().DefaultValue(0), 0.0);
     control->TakeValueFromPlug(0.3, 0);
-    EXPECT_DOUBLE_EQ(plug.ParamAt(3)->Default(), 3.0);
+    EXPECT_EQ(plug.ParamAt(3)->Default(), 0.0);
     EXPECT_EQ(control->Bindings().Value(0), 0.3);
+    control->HandleDoubleClick(1, 1, &kNoKeys);
+    EXPECT_EQ(control->Bindings().Value(0), 0.0);
 }
 
 // --- Values from the plug-in and the redraw rule ---
