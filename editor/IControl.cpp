@@ -89,8 +89,8 @@ void IControl::TakeTextFromPlug(const ITextBuffer* text, int32_t bindingIndex) {
 
 void IControl::TakeValueFromPlug(double normalised, int32_t bindingIndex) {
     // Without a default (a meter's binding has no parameter at all) every
-    // delivery is stored; a parameter whose default normalises below 0 takes
-    // its default from the delivered value.
+    // delivery is stored; a default that reads below 0 would take the
+    // delivered value, though a parameter's default always lies within 0..1.
     if (bindings_.DefaultValue(bindingIndex) < 0.0) {
         bindings_.SetDefaultFromNormalized(bindingIndex, normalised);
     } else if (normalised == bindings_.Value(bindingIndex)) {
