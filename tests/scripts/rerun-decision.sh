@@ -11,17 +11,8 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # shellcheck source=../../scripts/ctest-runs.sh
 source "$here/../../scripts/ctest-runs.sh"
 logs=$here/ctest-logs
-failures=0
-
-expect() {
-    local what=$1 expected=$2 actual=$3
-    if [ "$expected" = "$actual" ]; then
-        echo "ok   $what"
-    else
-        echo "FAIL $what: expected [$expected], got [$actual]"
-        failures=$((failures + 1))
-    fi
-}
+# shellcheck source=expect.sh
+source "$here/expect.sh"
 
 # --- The decision for each program of a run's log ---
 while read -r program decision why; do

@@ -7,17 +7,8 @@
 set -uo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 check=$here/../../scripts/check-wide-moves
-failures=0
-
-expect() {
-    local what=$1 expected=$2 actual=$3
-    if [ "$expected" = "$actual" ]; then
-        echo "ok   $what"
-    else
-        echo "FAIL $what: expected [$expected], got [$actual]"
-        failures=$((failures + 1))
-    fi
-}
+# shellcheck source=expect.sh
+source "$here/expect.sh"
 
 # The check prefers x86_64-w64-mingw32-objdump and so reads the Windows
 # objects best; that objdump reads x86-64 ELF objects as well, as the native
